@@ -1,0 +1,22 @@
+#include "app/app_icon.h"
+#include "app/startup_window.h"
+#include "common/qt_prompter.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velkor"));
+    QApplication::setWindowIcon(orvane::AppIcon());
+    orvane::QtPrompter prompter;
+    orvane::setDefaultPrompter(&prompter);
+
+    auto* startup = new orvane::StartupWindow;
+    startup->setAttribute(Qt::WA_DeleteOnClose);
+    startup->show();
+    startup->load();
+    const int status = QApplication::exec();
+    orvane::setDefaultPrompter(nullptr);
+    return status;
+}

@@ -1,0 +1,112 @@
+#include "app/startup_window.h"
+
+#include "app/main_window.h"
+#include "common/twips.h"
+#include "common/design_windows.h"
+#include "common/program_paths.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/wait_cursor.h"
+#include "design/design_window.h"
+#include "tools/graphics_provider.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace orvane {
+
+namespace {
+constexpr int kStartupDelayMs = 12000;
+const QColor kStartupGrey(192, 192, 192);
+} // namespace
+
+StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Velkor v3.0"));
+    setGeometry(TwipsRect(1275, 1125, 6315, 2205));
+    setFixedSize(size());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kStartupGrey);
+    setPalette(pal);
+
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kStartupDelayMs);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &StartupWindow::openMainWindowByTimer);
+
+    auto* title = new QLabel(QStringLiteral("<b>Velkor</b> v3.0"), this);
+    title->setGeometry(TwipsRect(2400, 240, 3700, 360));
+    auto* credits = new QLabel(QStringLiteral("Dungeon maps and game material\n"
+                                              "for the game master's table"),
+                               this);
+    credits->setGeometry(TwipsRect(2400, 660, 3700, 720));
+
+    auto* proceed = new QPushButton(QStringLiteral("Continue"), this);
+    proceed->setObjectName(QStringLiteral("Command3D1"));
+    proceed->setGeometry(TwipsRect(4950, 1890, 1065, 255));
+    connect(proceed, &QPushButton::clicked, this, &StartupWindow::continueNow);
+}
+
+void StartupWindow::load()
+{
+    QCoreApplication::processEvents();
+    LoadSettings([this] {
+        QString error;
+        if (!EnsureDataFolder(settings().Path, ShippedDataDir(), &error))
+            ShowMessage(error, MsgInformation);
+        // The picture sits in the left part of the window, beside the labels.
+        m_picture = QImage(TwipsToPixels(2200), height(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+        if (cmonster(m_picture, kStartupPicture) == 0)
+            m_picture = QImage();
+        update();
+    });
+    m_timer->start();
+}
+
+void StartupWindow::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void StartupWindow::showMainWindow()
+{
+    if (!m_main) {
+        m_main = new MainWindow;
+        m_main->setAttribute(Qt::WA_DeleteOnClose);
+        m_main->showMaximized();
+        m_main->load();
+    }
+    m_main->show();
+}
+
+void StartupWindow::openMainWindowByTimer()
+{
+    showMainWindow();
+    m_timer->stop();
+    close();
+    deleteLater();
+}
+
+void StartupWindow::continueNow()
+{
+    {
+        WaitCursor wait;
+        showMainWindow();
+        for (DesignWindow* w : openDesignWindows())
+            w->setCanvasSizeInches(settings().WID, settings().HEI);
+    }
+    m_timer->stop();
+    close();
+    deleteLater();
+}
+
+} // namespace orvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+class QTimer;
+
+namespace orvane {
+
+class MainWindow;
+
+/** The start-up window "Form5": loads the settings, then opens the main window. */
+class StartupWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StartupWindow(QWidget* parent = nullptr);
+
+    /** The window's load: settings, data folder, start-up picture, then the 12-second timer. */
+    void load();
+
+    /** The main window once it has been opened. */
+    MainWindow* mainWindow() const { return m_main; }
+
+public slots:
+    /** The timer ran out: open the main window and go. */
+    void openMainWindowByTimer();
+    /** "Continue": open the main window at once, with the hourglass until it has loaded. */
+    void continueNow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showMainWindow();
+
+    QTimer* m_timer;
+    QImage m_picture;
+    QPointer<MainWindow> m_main;
+};
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+#include "help/help_viewer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+
+namespace orvane {
+
+HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent), m_browser(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Velkor Help"));
+    m_browser->setOpenExternalLinks(true);
+    setCentralWidget(m_browser);
+
+    QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
+    bar->setMovable(false);
+    QAction* back = bar->addAction(QStringLiteral("Back"), m_browser, &QTextBrowser::backward);
+    back->setShortcut(QKeySequence::Back);
+    QAction* forward =
+        bar->addAction(QStringLiteral("Forward"), m_browser, &QTextBrowser::forward);
+    forward->setShortcut(QKeySequence::Forward);
+    bar->addAction(QStringLiteral("Contents"), m_browser, &QTextBrowser::home);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Velkor Help") : title);
+    });
+    resize(720, 600);
+}
+
+bool HelpViewer::openFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The help file %1 cannot be read.").arg(path);
+        return false;
+    }
+    file.close();
+    // The file is HTML whatever its extension, so name the type rather than guess it.
+    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
+                         QTextDocument::HtmlResource);
+    return true;
+}
+
+} // namespace orvane

@@ -1,0 +1,364 @@
+#include "app/main_window.h"
+#include "app/setup_dialog.h"
+#include "app/startup_window.h"
+#include "common/design_registry.h"
+#include "common/design_windows.h"
+#include "common/help_launcher.h"
+#include "common/profile.h"
+#include "common/settings.h"
+#include "design/canvas.h"
+#include "design/design_window.h"
+#include "help/help_viewer.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+/** A profile and data folder of its own, and the settings at their defaults. */
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_cwd = QDir::currentPath();
+        setSettingsProfilePath(profilePath());
+        QFile f(profilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[ORVANE]\nPath=" + dataPath().toUtf8() + "\n");
+        f.close();
+        settings() = Settings{};
+        LoadSettings();
+    }
+
+    void TearDown() override
+    {
+        if (main) {
+            for (DesignWindow* w : openDesignWindows())
+                designRegistry().document(w->slot()).Modified = false;
+            main->close();
+            delete main;
+        }
+        designRegistry().clear();
+        QDir::setCurrent(m_cwd);
+    }
+
+    QString profilePath() const { return dir.filePath("orvane.ini"); }
+    QString dataPath() const { return dir.filePath("data") + "/"; }
+
+    /** Starts as the program does and presses "Continue". */
+    MainWindow* start()
+    {
+        auto* startup = new StartupWindow;
+        startup->show();
+        startup->load();
+        startup->continueNow();
+        main = startup->mainWindow();
+        QApplication::processEvents();
+        return main;
+    }
+
+    QStringList captions() const
+    {
+        QStringList list;
+        for (DesignWindow* w : openDesignWindows())
+            list.append(w->windowTitle());
+        return list;
+    }
+
+    QByteArray profileText() const
+    {
+        QFile f(profilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QPointer<MainWindow> main;
+    QString m_cwd;
+};
+
+} // namespace
+
+TEST_F(AppTest, StartupWindowLoadsTheSettingsAndWaitsTwelveSeconds)
+{
+    StartupWindow startup;
+    EXPECT_EQ(startup.objectName(), "Form5");
+    EXPECT_EQ(startup.windowTitle(), "Velkor v3.0");
+    EXPECT_EQ(startup.size(), QSize(421, 147));
+    auto* button = startup.findChild<QPushButton*>("Command3D1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Continue");
+
+    settings().WID = 0;
+    startup.load();
+    EXPECT_EQ(settings().WID, 6.0f);
+    EXPECT_TRUE(QFileInfo(dataPath() + "am").isDir()) << "the data folder is made at start";
+    auto* timer = startup.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 12000);
+    EXPECT_EQ(startup.mainWindow(), nullptr);
+}
+
+TEST_F(AppTest, TimerOpensTheMainWindowOnce)
+{
+    auto* startup = new StartupWindow;
+    QPointer<StartupWindow> guard = startup;
+    startup->load();
+    startup->openMainWindowByTimer();
+    main = startup->mainWindow();
+    ASSERT_NE(main, nullptr);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull()) << "the start-up window goes";
+    EXPECT_EQ(openDesignWindows().size(), 1);
+}
+
+TEST_F(AppTest, ContinueOpensTheMainWindowWithDesignWindowOne)
+{
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(main->objectName(), "MDIForm1");
+    EXPECT_EQ(main->windowTitle(), "Velkor");
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(captions(), QStringList{"Dungeon Design"});
+    DesignWindow* first = designWindow(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), "Form2");
+    EXPECT_EQ(first->canvas().size(), QSize(576, 576));
+    EXPECT_FALSE(designRegistry().document(1).Modified);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
+}
+
+TEST_F(AppTest, MainWindowMenusHaveTheirNamesAndCaptions)
+{
+    MainWindow window;
+    const struct
+    {
+        const char* name;
+        const char* caption;
+    } items[] = {{"NEWDUNGEON", "&New"}, {"xit", "E&xit"}, {"GENERALSETUP", "General"},
+                 {"BOMBSTUP", "Bomb"},   {"helcp", "&Help"}};
+    for (const auto& item : items) {
+        auto* action = window.findChild<QAction*>(item.name);
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), item.caption);
+    }
+    QStringList top;
+    for (QAction* a : window.menuBar()->actions())
+        top.append(a->text());
+    EXPECT_EQ(top, (QStringList{"&File", "&Setup", "&Help"}));
+}
+
+TEST_F(AppTest, NewWindowsAreNumberedUpToFive)
+{
+    start();
+    ScriptedPrompter prompts;
+    for (int i = 0; i < 4; ++i)
+        main->findChild<QAction*>("NEWDUNGEON")->trigger();
+    EXPECT_EQ(captions(), (QStringList{"Dungeon Design", "Dungeon Design:2", "Dungeon Design:3",
+                                       "Dungeon Design:4", "Dungeon Design:5"}));
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+
+    NewDesignWindow();
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_EQ(prompts.boxes[0].text, "Can Not Open Another Design Window");
+    EXPECT_EQ(prompts.boxes[0].title, "QUENTARO");
+    EXPECT_EQ(prompts.boxes[0].type, MsgInformation);
+    EXPECT_EQ(openDesignWindows().size(), 5);
+}
+
+TEST_F(AppTest, AClosedSlotIsReusedByTheNextNewWindowUnmodified)
+{
+    start();
+    for (int i = 0; i < 4; ++i)
+        NewDesignWindow();
+    ScriptedPrompter prompts;
+    designRegistry().document(3).Modified = true;
+    prompts.answer(AnswerYes);
+    ASSERT_TRUE(designWindow(3)->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(designRegistry().document(3).Free);
+
+    NewDesignWindow();
+    DesignWindow* reused = designWindow(3);
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->windowTitle(), "Dungeon Design:3");
+    EXPECT_FALSE(designRegistry().document(3).Modified);
+    EXPECT_EQ(designRegistry().highestSlot(), 5);
+    EXPECT_EQ(prompts.texts(), QStringList{"Current Dungeon Not Saved, Do You Wish To Exit?"});
+}
+
+TEST_F(AppTest, ExitAsksEveryModifiedWindowAndOneNoKeepsTheProgram)
+{
+    start();
+    NewDesignWindow();
+    NewDesignWindow();
+    designRegistry().document(1).Modified = true;
+    designRegistry().document(3).Modified = true;
+    {
+        ScriptedPrompter prompts;
+        prompts.answer(AnswerYes);
+        prompts.answer(AnswerNo);
+        main->findChild<QAction*>("xit")->trigger();
+        EXPECT_EQ(prompts.texts(), QStringList(2, "Current Dungeon Not Saved, Do You Wish To Exit?"));
+        EXPECT_EQ(prompts.boxes[0].type, MsgQuestion);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(openDesignWindows().size(), 3) << "no window closes when one says No";
+
+    ScriptedPrompter prompts;
+    prompts.answer(AnswerYes);
+    prompts.answer(AnswerYes);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(prompts.boxes.size(), 2) << "each window is asked once";
+    EXPECT_TRUE(openDesignWindows().isEmpty());
+}
+
+TEST_F(AppTest, ExitWithNothingModifiedAsksNothing)
+{
+    start();
+    NewDesignWindow();
+    ScriptedPrompter prompts;
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+}
+
+namespace {
+
+struct SetupCase
+{
+    const char* box;
+    const char* text;
+    bool accepted;
+};
+
+} // namespace
+
+class SetupValidation : public AppTest, public ::testing::WithParamInterface<SetupCase>
+{
+};
+
+TEST_P(SetupValidation, RangesAreCheckedAtOk)
+{
+    const SetupCase c = GetParam();
+    SetupDialog dialog;
+    dialog.show();
+    dialog.findChild<QLineEdit*>(c.box)->setText(QString::fromUtf8(c.text));
+    const QByteArray before = profileText();
+    ScriptedPrompter prompts;
+    dialog.findChild<QPushButton*>("Command1")->click();
+    if (c.accepted) {
+        EXPECT_TRUE(prompts.boxes.isEmpty());
+        EXPECT_FALSE(dialog.isVisible());
+    } else {
+        ASSERT_EQ(prompts.boxes.size(), 1);
+        EXPECT_EQ(prompts.boxes[0].text, "You have entered an invalid Value");
+        EXPECT_EQ(prompts.boxes[0].title, "QUENTARO");
+        EXPECT_EQ(prompts.boxes[0].type, MsgCritical);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(profileText(), before) << "nothing is written";
+        EXPECT_EQ(settings().WID, 6.0f);
+        EXPECT_EQ(settings().OFF, 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SetupValidation,
+    ::testing::Values(SetupCase{"Text1", "21", true}, SetupCase{"Text1", "21.5", false},
+                      SetupCase{"Text1", "0", false}, SetupCase{"Text1", "wide", false},
+                      SetupCase{"Text2", "0.01", true}, SetupCase{"Text2", "-3", false},
+                      SetupCase{"Text3", "-8", true}, SetupCase{"Text3", "-9", false},
+                      SetupCase{"Text3", "30", true}, SetupCase{"Text3", "30.5", false},
+                      SetupCase{"Text3", "none", true}, SetupCase{"Text4", "40", true},
+                      SetupCase{"Text4", "41", false}, SetupCase{"Text4", "0", false},
+                      SetupCase{"Text5", "80", true}, SetupCase{"Text5", "81", false},
+                      SetupCase{"Text6", "letters", true}, SetupCase{"Text6", "1e99", false}));
+
+TEST_F(AppTest, SetupShowsTheCurrentValuesAndStoresSixKeysInOrder)
+{
+    start();
+    NewDesignWindow();
+    main->findChild<QAction*>("GENERALSETUP")->trigger();
+    auto* dialog = main->findChild<SetupDialog*>("Form4");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Setup");
+    auto box = [&](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+    EXPECT_EQ(box("Text1")->text(), " 6");
+    EXPECT_EQ(box("Text3")->text(), " 0");
+    EXPECT_EQ(box("Text4")->text(), " 8");
+    EXPECT_EQ(box("Text5")->text(), " 40");
+    EXPECT_EQ(box("Text6")->text(), " .8");
+
+    designWindow(1)->canvas().dot(QPointF(3, 3), qRgb(0, 0, 0));
+    box("Text1")->setText("8.5");
+    box("Text3")->setText("abc");
+    box("Text6")->setText("x");
+    dialog->findChild<QPushButton*>("Command1")->click();
+
+    EXPECT_EQ(profileText(), "[ORVANE]\nPath=" + dataPath().toUtf8() +
+                                 "\nWID= 8.5\nHEI= 6\nGRIDS= 8\nOFF= 0\nste= 40\nPSCA= 0\n");
+    EXPECT_EQ(settings().WID, 8.5f);
+    EXPECT_EQ(settings().OFF, 0.0f);
+    EXPECT_EQ(settings().PSCA, 0.0f);
+    for (DesignWindow* w : openDesignWindows())
+        EXPECT_EQ(w->canvas().size(), QSize(816, 576)) << w->windowTitle().toStdString();
+    EXPECT_EQ(designWindow(1)->canvas().drawn().pixel(3, 3), qRgb(0, 0, 0))
+        << "what is drawn stays";
+}
+
+TEST_F(AppTest, SetupCancelChangesNothing)
+{
+    SetupDialog dialog;
+    dialog.show();
+    dialog.findChild<QLineEdit*>("Text1")->setText("10");
+    const QByteArray before = profileText();
+    dialog.findChild<QPushButton*>("Command2")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(settings().WID, 6.0f);
+    EXPECT_EQ(profileText(), before);
+}
+
+TEST_F(AppTest, HelpWithoutAHelpFileSaysSo)
+{
+    QFile::remove(dataPath() + "orvane.hlp");
+    ScriptedPrompter prompts;
+    StartHelp();
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_EQ(prompts.boxes[0].title, "QUENTARO");
+    EXPECT_EQ(prompts.boxes[0].text,
+              QString("The help file %1orvane.hlp cannot be read.").arg(dataPath()));
+}
+
+TEST(HelpViewer, ShowsTheHelpFileAndRefusesAMissingOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orvane.hlp");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>Guide</title></head><body><h1>Maps</h1></body></html>");
+    f.close();
+
+    HelpViewer viewer;
+    QString error;
+    ASSERT_TRUE(viewer.openFile(path, &error));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Maps"));
+    EXPECT_EQ(viewer.windowTitle(), "Guide");
+
+    EXPECT_FALSE(viewer.openFile(dir.filePath("missing.hlp"), &error));
+    EXPECT_EQ(error, QString("The help file %1 cannot be read.").arg(dir.filePath("missing.hlp")));
+}

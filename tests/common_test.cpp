@@ -1,0 +1,325 @@
+#include "common/design_registry.h"
+#include "common/dialog_exchange.h"
+#include "common/dialog_wait.h"
+#include "common/number_text.h"
+#include "common/profile.h"
+#include "common/program_paths.h"
+#include "common/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace orvane;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(NumberText, SinglesTakeTheStandardForm)
+{
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {
+        {6.0f, " 6"},        {0.8f, " .8"},     {-1.0f, "-1"},           {12.5f, " 12.5"},
+        {0.0f, " 0"},        {-0.5f, "-.5"},    {8.5f, " 8.5"},          {21.0f, " 21"},
+        {1234567.0f, " 1234567"}, {12345678.0f, " 1.234568E+07"}, {0.0001f, " .0001"},
+        {0.00001f, " 1E-05"}, {1.0f / 3.0f, " .3333333"}, {-40.0f, "-40"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberText(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(NumberText, IntegersHaveABlankUnlessNegative)
+{
+    EXPECT_EQ(NumberText(qint16(6)), " 6");
+    EXPECT_EQ(NumberText(qint16(-1)), "-1");
+    EXPECT_EQ(NumberText(qint16(0)), " 0");
+    EXPECT_EQ(NumberText(qint16(32767)), " 32767");
+    EXPECT_EQ(NumberText(qint16(-32768)), "-32768");
+}
+
+TEST(NumberParse, TakesTheLongestNumericPrefix)
+{
+    const struct
+    {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"6", 6},          {" 6", 6},         {"  12.5abc", 12.5}, {"\t3", 3},
+        {"abc", 0},        {"", 0},           {"-1", -1},          {"+7", 7},
+        {".8", 0.8},       {" .80", 0.8},     {"-.5x", -0.5},      {"1.2.3", 1.2},
+        {"1E3", 1000},     {"1e-2", 0.01},    {"2D2", 200},        {"1E", 1},
+        {"1E+", 1},        {"- 5", 0},        {".", 0},            {"&H10", 16},
+        {"&hff", 255},     {"&HFFFF", -1},    {"&H7FFF", 32767},   {"&H10000", 65536},
+        {"&H", 0},         {"&HG", 0},        {"1e999", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(NumberParse, IntegerConversionRoundsHalvesToEven)
+{
+    const struct
+    {
+        double value;
+        std::optional<qint16> result;
+    } cases[] = {
+        {2.5, 2},          {3.5, 4},           {-2.5, -2},          {0.4, 0},
+        {0.6, 1},          {32767.0, 32767},   {32767.5, std::nullopt}, {-32768.5, -32768},
+        {-32769.0, std::nullopt}, {40000.0, std::nullopt}, {NAN, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToInteger(c.value), c.result) << c.value;
+}
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("orvane.ini")); }
+};
+
+TEST_F(ProfileTest, WrittenValuesReadBackWithTheirExactText)
+{
+    Profile profile(path());
+    ASSERT_TRUE(profile.write("ORVANE", "WID", NumberText(6.0f)));
+    ASSERT_TRUE(profile.write("ORVANE", "PSCA", NumberText(0.8f)));
+    ASSERT_TRUE(profile.write("ORVANE", "YETTY", NumberText(qint16(-1))));
+    EXPECT_EQ(readAll(path()), "[ORVANE]\nWID= 6\nPSCA= .8\nYETTY=-1\n");
+    EXPECT_EQ(profile.read("ORVANE", "WID", "x"), " 6");
+    EXPECT_EQ(profile.read("ORVANE", "PSCA", "x"), " .8");
+    EXPECT_EQ(profile.read("ORVANE", "YETTY", "x"), "-1");
+}
+
+TEST_F(ProfileTest, OtherSectionsAndLinesAreKept)
+{
+    writeAll(path(), "; my settings\n[Other]\nWID=99\n\n[orvane]\nwid=3\n; note\nPath=/maps/\n\n"
+                     "[Last]\nkey = value \n");
+    Profile profile(path());
+    ASSERT_TRUE(profile.write("ORVANE", "WID", " 8.5"));
+    ASSERT_TRUE(profile.write("ORVANE", "HEI", " 6"));
+    EXPECT_EQ(readAll(path()), "; my settings\n[Other]\nWID=99\n\n[orvane]\nWID= 8.5\n; note\n"
+                               "Path=/maps/\nHEI= 6\n\n[Last]\nkey = value \n");
+    EXPECT_EQ(profile.read("Other", "WID", ""), "99");
+    EXPECT_EQ(profile.read("last", "KEY", ""), " value ");
+}
+
+TEST_F(ProfileTest, LookupIgnoresCaseAndMissingEntriesGiveTheDefault)
+{
+    writeAll(path(), "[Orvane]\r\nPATH=/data/\r\n");
+    Profile profile(path());
+    EXPECT_EQ(profile.read("ORVANE", "path", "none"), "/data/");
+    EXPECT_EQ(profile.read("ORVANE", "WID", "6"), "6");
+    EXPECT_EQ(profile.read("Missing", "Path", "none"), "none");
+    EXPECT_EQ(Profile(dir.filePath("absent.ini")).read("ORVANE", "Path", "d"), "d");
+}
+
+TEST_F(ProfileTest, WritingCreatesTheFileAndItsFolder)
+{
+    const QString nested = dir.filePath(QStringLiteral("config/sub/orvane.ini"));
+    ASSERT_TRUE(Profile(nested).write("ORVANE", "ste", " 40"));
+    EXPECT_EQ(readAll(nested), "[ORVANE]\nste= 40\n");
+}
+
+TEST_F(ProfileTest, ReadSettingCutsTo39Characters)
+{
+    const QByteArray longValue(50, 'x');
+    writeAll(path(), "[ORVANE]\nPath=" + longValue + "\n");
+    setSettingsProfilePath(path());
+    EXPECT_EQ(ReadSetting("Path", "d"), QString(39, QLatin1Char('x')));
+    EXPECT_EQ(ReadSetting("Missing", "fallback"), "fallback");
+    WriteSetting("WID", 12.5f);
+    WriteSetting("col", qint16(-1));
+    EXPECT_EQ(ReadSetting("WID", ""), " 12.5");
+    EXPECT_EQ(ReadSetting("col", ""), "-1");
+}
+
+class LoadSettingsTest : public ProfileTest
+{
+protected:
+    void SetUp() override
+    {
+        m_cwd = QDir::currentPath();
+        settings() = Settings{};
+        setSettingsProfilePath(path());
+    }
+    void TearDown() override { QDir::setCurrent(m_cwd); }
+    QString m_cwd;
+};
+
+TEST_F(LoadSettingsTest, NoProfileGivesTheDefaults)
+{
+    LoadSettings();
+    const Settings& s = settings();
+    EXPECT_EQ(s.Path, QDir::homePath() + "/Orvane/");
+    EXPECT_EQ(s.WID, 6.0f);
+    EXPECT_EQ(s.HEI, 6.0f);
+    EXPECT_EQ(s.GRIDS, 8.0f);
+    EXPECT_EQ(s.OFF, 0.0f);
+    EXPECT_EQ(s.ste, 40.0f);
+    EXPECT_EQ(s.PSCA, 0.8f);
+    EXPECT_EQ(s.YETTY, -1);
+    EXPECT_EQ(s.Rad, 50);
+    EXPECT_EQ(s.Frag, 1);
+    EXPECT_EQ(s.dur, 100);
+    EXPECT_EQ(s.col, -1);
+}
+
+TEST_F(LoadSettingsTest, BadValuesReadAsZeroOrKeepThePreviousValue)
+{
+    writeAll(path(), "[ORVANE]\nWID=wide\nHEI= 7.25 inches\nRad=99999\nFrag=2.5\ndur=&H10\n"
+                     "col=3.5\nGRIDS=1e99\n");
+    settings().Rad = 12;
+    settings().GRIDS = 5;
+    LoadSettings();
+    const Settings& s = settings();
+    EXPECT_EQ(s.WID, 0.0f);
+    EXPECT_EQ(s.HEI, 7.25f);
+    EXPECT_EQ(s.Rad, 12); // too large for an integer: left as it was
+    EXPECT_EQ(s.Frag, 2); // halves to even
+    EXPECT_EQ(s.dur, 16);
+    EXPECT_EQ(s.col, 4);
+    EXPECT_EQ(s.GRIDS, 5.0f); // beyond a single: left as it was
+}
+
+TEST_F(LoadSettingsTest, PathIsAppliedBeforeTheOtherKeysAreRead)
+{
+    QTemporaryDir data;
+    const QString dataPath = data.path() + "/";
+    writeAll(path(), "[ORVANE]\nPath=" + dataPath.toUtf8() + "\nWID=9\n");
+    bool called = false;
+    LoadSettings([&] {
+        called = true;
+        EXPECT_EQ(settings().Path, dataPath);
+        EXPECT_EQ(QDir::currentPath(), QDir(data.path()).canonicalPath());
+        EXPECT_EQ(settings().WID, 0.0f); // not read yet
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(settings().WID, 9.0f);
+    EXPECT_EQ(QDir::currentPath(), QDir(data.path()).canonicalPath());
+}
+
+TEST_F(LoadSettingsTest, AMissingDataFolderLeavesTheCurrentDirectory)
+{
+    writeAll(path(), "[ORVANE]\nPath=/no/such/folder/\n");
+    const QString before = QDir::currentPath();
+    LoadSettings();
+    EXPECT_EQ(settings().Path, "/no/such/folder/");
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST(DataFolder, AMissingFolderIsMadeWithTheShippedData)
+{
+    QTemporaryDir root;
+    const QString shipped = root.filePath("shipped");
+    QDir().mkpath(shipped + "/tiles");
+    writeAll(shipped + "/item.dat", "catalogue");
+    writeAll(shipped + "/tiles/door.bmp", "door");
+    const QString data = root.filePath("Orvane") + "/";
+
+    QString error;
+    ASSERT_TRUE(EnsureDataFolder(data, shipped, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "am").isDir());
+    EXPECT_EQ(readAll(data + "item.dat"), "catalogue");
+    EXPECT_EQ(readAll(data + "tiles/door.bmp"), "door");
+
+    // An existing folder is the user's: nothing is copied over it.
+    writeAll(data + "item.dat", "mine");
+    ASSERT_TRUE(EnsureDataFolder(data, shipped, &error));
+    EXPECT_EQ(readAll(data + "item.dat"), "mine");
+}
+
+TEST(DataFolder, AFolderThatCannotBeMadeIsReported)
+{
+    QTemporaryDir root;
+    writeAll(root.filePath("file"), "x");
+    QString error;
+    EXPECT_FALSE(EnsureDataFolder(root.filePath("file/Orvane/"), root.path(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DesignRegistry, FreeSlotsAreReusedLowestFirstAndStartUnmodified)
+{
+    DesignRegistry r;
+    r.reset();
+    EXPECT_EQ(r.highestSlot(), 1);
+    EXPECT_EQ(r.FindFreeWindowSlot(), 2);
+    EXPECT_EQ(r.FindFreeWindowSlot(), 3);
+    EXPECT_EQ(r.FindFreeWindowSlot(), 4);
+    EXPECT_FALSE(r.isFull());
+    EXPECT_EQ(r.FindFreeWindowSlot(), 5);
+    EXPECT_TRUE(r.isFull());
+
+    r.document(4) = {true, true, 0};
+    r.document(2) = {true, false, 0};
+    EXPECT_FALSE(r.isFull());
+    EXPECT_EQ(r.FindFreeWindowSlot(), 2);
+    EXPECT_EQ(r.FindFreeWindowSlot(), 4);
+    EXPECT_FALSE(r.document(4).Modified);
+    EXPECT_FALSE(r.document(4).Free);
+    EXPECT_TRUE(r.isFull());
+    EXPECT_EQ(r.Documents.size(), r.DesignWindows.size());
+}
+
+TEST(DialogExchange, AnswerSetsTheStateAndSignals)
+{
+    DialogExchange& x = DialogExchange::instance();
+    int signals = 0;
+    const auto c = QObject::connect(&x, &DialogExchange::answered, [&] { ++signals; });
+    x.State = ExchangeWaiting;
+    x.answer(ExchangeFirst);
+    QObject::disconnect(c);
+    EXPECT_EQ(x.State, ExchangeFirst);
+    EXPECT_EQ(signals, 1);
+}
+
+TEST(DialogWait, WaitsUntilTheDialogAnswersWithTheOwnerDisabled)
+{
+    QWidget owner;
+    QWidget dialog;
+    SetWaitOwner(&owner);
+    owner.show();
+    bool ownerWasEnabled = true;
+    QTimer::singleShot(0, [&] {
+        ownerWasEnabled = owner.isEnabled();
+        DialogExchange::instance().Text = "chosen";
+        DialogExchange::instance().answer(ExchangeFirst);
+    });
+    EXPECT_EQ(WaitForAnswer(&dialog, ExchangeWaiting, ExchangeSecond), ExchangeFirst);
+    EXPECT_FALSE(ownerWasEnabled);
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(DialogExchange::instance().Text, "chosen");
+    SetWaitOwner(nullptr);
+}
+
+TEST(DialogWait, ADialogClosedWithoutAnswerGivesTheClosedState)
+{
+    QWidget dialog;
+    QTimer::singleShot(0, [&] { dialog.close(); });
+    EXPECT_EQ(WaitForAnswer(&dialog, ExchangeSaveMode, ExchangeSecond), ExchangeSecond);
+
+    auto* doomed = new QWidget;
+    QTimer::singleShot(0, [&] { delete doomed; });
+    EXPECT_EQ(WaitForAnswer(doomed, ExchangeWaiting, ExchangeCancel), ExchangeCancel);
+}
