@@ -58,12 +58,12 @@ int DesignRegistry::FindFreeWindowSlot()
 
 QList<int> DesignRegistry::openSlots() const
 {
-    QList<int> slots;
+    QList<int> open;
     for (int i = 1; i <= highestSlot(); ++i) {
         if (!Documents[i].Free && DesignWindows[i])
-            slots.append(i);
+            open.append(i);
     }
-    return slots;
+    return open;
 }
 
 } // namespace orvane

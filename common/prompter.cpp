@@ -29,8 +29,8 @@ struct Installed
 
 Installed& installed()
 {
-    static Installed slots;
-    return slots;
+    static Installed state;
+    return state;
 }
 
 } // namespace

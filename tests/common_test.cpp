@@ -285,13 +285,13 @@ TEST(DesignRegistry, FreeSlotsAreReusedLowestFirstAndStartUnmodified)
 TEST(DialogExchange, AnswerSetsTheStateAndSignals)
 {
     DialogExchange& x = DialogExchange::instance();
-    int signals = 0;
-    const auto c = QObject::connect(&x, &DialogExchange::answered, [&] { ++signals; });
+    int answers = 0;
+    const auto c = QObject::connect(&x, &DialogExchange::answered, [&] { ++answers; });
     x.State = ExchangeWaiting;
     x.answer(ExchangeFirst);
     QObject::disconnect(c);
     EXPECT_EQ(x.State, ExchangeFirst);
-    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(answers, 1);
 }
 
 TEST(DialogWait, WaitsUntilTheDialogAnswersWithTheOwnerDisabled)
