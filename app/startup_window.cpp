@@ -52,6 +52,11 @@ StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent), m_timer(new QTi
     connect(proceed, &QPushButton::clicked, this, &StartupWindow::continueNow);
 }
 
+MainWindow* StartupWindow::mainWindow() const
+{
+    return m_main;
+}
+
 void StartupWindow::load()
 {
     QCoreApplication::processEvents();

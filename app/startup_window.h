@@ -21,7 +21,7 @@ public:
     void load();
 
     /** The main window once it has been opened. */
-    MainWindow* mainWindow() const { return m_main; }
+    MainWindow* mainWindow() const;
 
 public slots:
     /** The timer ran out: open the main window and go. */
