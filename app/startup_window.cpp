@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace orvane {
@@ -87,6 +88,9 @@ void StartupWindow::showMainWindow()
     if (!m_main) {
         m_main = new MainWindow;
         m_main->setAttribute(Qt::WA_DeleteOnClose);
+        // Without a window manager a maximized window keeps its size: give it the screen.
+        if (QScreen* screen = m_main->screen())
+            m_main->setGeometry(screen->availableGeometry());
         m_main->showMaximized();
         m_main->load();
     }
