@@ -1,0 +1,120 @@
+#include "design/canvas.h"
+
+#include "design/grid.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+QImage whiteImage(QSize px)
+{
+    QImage image(px, QImage::Format_RGB32);
+    if (!image.isNull())
+        image.fill(Qt::white);
+    return image;
+}
+
+// The old content at the top left of a white image of the new size.
+QImage regrown(const QImage& old, QSize px)
+{
+    QImage image = whiteImage(px);
+    if (!image.isNull() && !old.isNull()) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, old);
+    }
+    return image;
+}
+
+int inchesToSide(float inches)
+{
+    // Saturates long before int overflows; resize() refuses such sizes anyway.
+    constexpr double kSaturation = 1'000'000;
+    const double px = std::nearbyint(static_cast<double>(inches) * Canvas::kPixelsPerInch);
+    if (!(px > 0))
+        return 0;
+    return static_cast<int>(std::min(px, kSaturation));
+}
+
+} // namespace
+
+Canvas::Canvas(QSize px, QObject* parent) : QObject(parent)
+{
+    resize(px);
+}
+
+QSize Canvas::inchesToPixels(float widthInches, float heightInches)
+{
+    return {inchesToSide(widthInches), inchesToSide(heightInches)};
+}
+
+bool Canvas::resize(QSize px)
+{
+    px = px.expandedTo({0, 0});
+    if (px == size())
+        return true;
+    if (px.width() > kMaxSide || px.height() > kMaxSide ||
+        qint64(px.width()) * px.height() > kMaxPixels)
+        return false;
+    QImage drawnImage = regrown(m_drawn, px);
+    QImage committedImage = regrown(m_committed, px);
+    if (!px.isEmpty() && (drawnImage.isNull() || committedImage.isNull()))
+        return false;
+    m_size = px;
+    m_drawn = std::move(drawnImage);
+    m_committed = std::move(committedImage);
+    emit resized(size());
+    markChanged();
+    return true;
+}
+
+void Canvas::clear()
+{
+    m_drawn.fill(Qt::white);
+    m_committed.fill(Qt::white);
+    markChanged();
+}
+
+void Canvas::commit()
+{
+    m_committed = m_drawn.copy();
+}
+
+void Canvas::undo()
+{
+    m_drawn = m_committed.copy();
+    markChanged();
+}
+
+void Canvas::dot(QPointF p, QRgb color)
+{
+    const double x = std::nearbyint(p.x());
+    const double y = std::nearbyint(p.y());
+    if (!(x >= 0 && x < width() && y >= 0 && y < height()))
+        return;
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    reinterpret_cast<QRgb*>(m_drawn.scanLine(iy))[ix] = color | 0xff000000u;
+    markChanged(QRect(ix, iy, 1, 1));
+}
+
+void Canvas::DrawGrid(float off, float ste, float grids)
+{
+    if (PaintSquareGrid(m_drawn, off, ste, grids))
+        markChanged();
+}
+
+void Canvas::DrawOctGrid(float off, float ste, float grids)
+{
+    if (PaintOctGrid(m_drawn, off, ste, grids))
+        markChanged();
+}
+
+void Canvas::markChanged(const QRect& area)
+{
+    emit changed(area.isEmpty() ? rect() : area & rect());
+}
+
+} // namespace orvane
