@@ -1,0 +1,447 @@
+#include "design/design_window.h"
+
+#include "common/design_registry.h"
+#include "common/design_windows.h"
+#include "common/help_launcher.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/wait_cursor.h"
+#include "common/window_openers.h"
+#include "design/canvas_view.h"
+#include "design/ruler.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace orvane {
+
+namespace {
+
+// Places and sizes of the window's controls, in twips.
+constexpr int kCanvasLeft = 180;
+constexpr int kCanvasTop = 150;
+constexpr QRect kHRuler(-180, -30, 32220, 180);
+constexpr QRect kVRuler(-30, -210, 210, 32070);
+constexpr QSize kCornerBox(420, 510);
+constexpr QSize kStartSize(7830, 5595);
+
+// The scroll ranges are fixed; they do not follow the canvas size.
+constexpr int kHScrollMax = 22510;
+constexpr int kVScrollMax = 25458;
+constexpr int kSmallChange = 100;
+constexpr int kLargeChange = 500;
+
+constexpr QRgb kCornerGrey = 0xffc0c0c0u;
+
+const QString kExitQuestion = QStringLiteral("Current Dungeon Not Saved, Do You Wish To Exit?");
+const QString kClearQuestion = QStringLiteral("Current Dungeon Not Saved, Do You Wish To Clear?");
+
+int toPixels(int twips)
+{
+    return DesignWindow::twipsToPixels(twips);
+}
+
+// Pixel geometry from the edges, so that controls placed edge to edge in twips meet exactly.
+QRect toPixels(const QRect& twips)
+{
+    const int left = toPixels(twips.x());
+    const int top = toPixels(twips.y());
+    return {left, top, toPixels(twips.x() + twips.width()) - left,
+            toPixels(twips.y() + twips.height()) - top};
+}
+
+// The canvas starts this many pixels into a ruler strip.
+int rulerOrigin(int canvasTwips, int rulerTwips)
+{
+    return toPixels(canvasTwips - rulerTwips);
+}
+
+QLabel* makeRuler(QWidget* parent, const char* name, Qt::Orientation orientation, QRect twips,
+                  int origin)
+{
+    auto* ruler = new QLabel(parent);
+    ruler->setObjectName(QLatin1String(name));
+    const QSize px = toPixels(twips).size();
+    const bool horizontal = orientation == Qt::Horizontal;
+    ruler->setPixmap(
+        QPixmap::fromImage(DrawRuler(orientation, horizontal ? px.width() : px.height(),
+                                     horizontal ? px.height() : px.width(), origin)));
+    ruler->resize(px);
+    return ruler;
+}
+
+QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, int max)
+{
+    auto* bar = new QScrollBar(orientation, parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setRange(0, max);
+    bar->setSingleStep(kSmallChange);
+    bar->setPageStep(kLargeChange);
+    return bar;
+}
+
+} // namespace
+
+int DesignWindow::twipsToPixels(int twips)
+{
+    return qRound(twips / double(kTwipsPerPixel));
+}
+
+DesignWindow::DesignWindow(int slot, QWidget* parent)
+    : QWidget(parent), m_slot(slot), m_canvasTwips(kCanvasLeft, kCanvasTop),
+      m_hRulerTwips(kHRuler.topLeft()), m_vRulerTwips(kVRuler.topLeft())
+{
+    setObjectName(QStringLiteral("Form2"));
+    setProperty("Tag", QString::number(slot));
+    createControls();
+    createMenus();
+
+    // Load. The events' start state and the text and colour properties taken from the palettes
+    // belong here, after the controls, once events and palettes exist.
+    m_canvasTwips.setY(kCanvasTop);
+    resize(toPixels(kStartSize.width()), toPixels(kStartSize.height()));
+    layoutControls();
+    setCanvasSizeInches(settings().WID, settings().HEI);
+}
+
+void DesignWindow::createControls()
+{
+    m_view = new CanvasView(m_canvas, this);
+    m_hRuler =
+        makeRuler(this, "Picture5", Qt::Horizontal, kHRuler, rulerOrigin(kCanvasLeft, kHRuler.x()));
+    m_vRuler =
+        makeRuler(this, "Picture6", Qt::Vertical, kVRuler, rulerOrigin(kCanvasTop, kVRuler.y()));
+    m_hScroll = makeScrollBar(this, "HScroll1", Qt::Horizontal, kHScrollMax);
+    m_vScroll = makeScrollBar(this, "VScroll1", Qt::Vertical, kVScrollMax);
+    connect(m_hScroll, &QScrollBar::valueChanged, this, &DesignWindow::horizontalScrolled);
+    connect(m_vScroll, &QScrollBar::valueChanged, this, &DesignWindow::verticalScrolled);
+
+    m_corner = new QWidget(this);
+    m_corner->setObjectName(QStringLiteral("Picture2"));
+    m_corner->setAutoFillBackground(true);
+    QPalette grey = m_corner->palette();
+    grey.setColor(QPalette::Window, QColor::fromRgb(kCornerGrey));
+    m_corner->setPalette(grey);
+
+    // The magnifier panel lies on the canvas, hidden until the magnifier shows it.
+    m_magnifier = new QWidget(m_view);
+    m_magnifier->setObjectName(QStringLiteral("Picture9"));
+    m_magnifier->hide();
+
+    // The rulers stay above the canvas that scrolls under them; the bars above everything.
+    m_hRuler->raise();
+    m_vRuler->raise();
+    m_hScroll->raise();
+    m_vScroll->raise();
+    m_corner->raise();
+    setFocusProxy(m_view);
+}
+
+QAction* DesignWindow::addItem(QMenu* menu, const char* name, const QString& caption,
+                               void (DesignWindow::*handler)(), const QKeySequence& shortcut)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    // Several design windows live in one main window: each one's shortcuts work inside it.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
+    menu->addAction(action);
+    addAction(action);
+    return action;
+}
+
+void DesignWindow::createMenus()
+{
+    auto* file = new QMenu(QStringLiteral("&File "), this);
+    addItem(file, "NEWWINDOW", QStringLiteral("&New"), &DesignWindow::newWindow);
+    addItem(file, "regrid", QStringLiteral("&Regrid"), &DesignWindow::regrid);
+    addItem(file, "OCTGRID", QStringLiteral("&OctGrid"), &DesignWindow::octGrid);
+    addItem(file, "Clearmenu", QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
+    file->addSeparator();
+    addItem(file, "xit", QStringLiteral("Exit"), &DesignWindow::exitWindow);
+
+    auto* image = new QMenu(QStringLiteral("&Image"), this);
+    m_snap = addItem(image, "STGRID", QStringLiteral("&Snap To Grid"), nullptr,
+                     QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_snap->setCheckable(true);
+    m_snap->setChecked(true);
+
+    auto* link = new QMenu(QStringLiteral("&Link"), this);
+
+    auto* window = new QMenu(QStringLiteral("&Window"), this);
+    addItem(window, "TOLLS", QStringLiteral("&Tools"), &DesignWindow::showToolsPalette);
+    addItem(window, "FILLLINESTYLES", QStringLiteral("&Fill/Line"),
+            &DesignWindow::showFillLineWindow);
+    addItem(window, "COLORSWINDOWS", QStringLiteral("&Colors"), &DesignWindow::showColorsWindow);
+
+    auto* setup = new QMenu(QStringLiteral("&Setup"), this);
+    addItem(setup, "GENERALSETUP", QStringLiteral("General"), &DesignWindow::generalSetup);
+    addItem(setup, "bombsetup", QStringLiteral("Bomb"), &DesignWindow::bombSetup);
+
+    auto* help = new QMenu(QStringLiteral("&Help"), this);
+    addItem(help, "HELPCOMMAND", QStringLiteral("&Contents"), &DesignWindow::showHelp);
+
+    m_menus = {file, image, link, window, setup, help};
+}
+
+void DesignWindow::setCanvasSizeInches(float widthInches, float heightInches)
+{
+    // A size that cannot be made leaves the canvas as it was.
+    m_canvas.resize(Canvas::inchesToPixels(widthInches, heightInches));
+    m_view->refresh();
+}
+
+QWidget* DesignWindow::frame() const
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return const_cast<DesignWindow*>(this);
+}
+
+void DesignWindow::placeInFrame()
+{
+    frame()->setGeometry(0, 0, toPixels(kStartSize.width()), toPixels(kStartSize.height()));
+}
+
+bool DesignWindow::closeWindow()
+{
+    return frame()->close();
+}
+
+QSize DesignWindow::sizeHint() const
+{
+    return {toPixels(kStartSize.width()), toPixels(kStartSize.height())};
+}
+
+bool DesignWindow::snapToGrid() const
+{
+    return m_snap->isChecked();
+}
+
+DocumentRecord* DesignWindow::record() const
+{
+    DesignRegistry& registry = designRegistry();
+    if (m_slot < 1 || m_slot > registry.highestSlot())
+        return nullptr;
+    return &registry.document(m_slot);
+}
+
+void DesignWindow::setModified()
+{
+    if (DocumentRecord* r = record())
+        r->Modified = true;
+}
+
+bool DesignWindow::isModified() const
+{
+    const DocumentRecord* r = record();
+    return r && r->Modified;
+}
+
+// Form_Resize: the bars along the bottom and right edges, the grey box in the corner between.
+void DesignWindow::layoutControls()
+{
+    const int w = width() * kTwipsPerPixel;
+    const int h = height() * kTwipsPerPixel;
+    const int bar =
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_hScroll) * kTwipsPerPixel;
+    m_hScrollTwips = QRect(0, h - bar - 10, std::max(0, w - 235), bar);
+    m_vScrollTwips = QRect(w - bar - 10, 0, bar, std::max(0, h - 250));
+    m_cornerTwips = QRect(QPoint(m_hScrollTwips.x() + m_hScrollTwips.width(),
+                                 m_vScrollTwips.y() + m_vScrollTwips.height()),
+                          kCornerBox);
+    placeControls();
+}
+
+void DesignWindow::placeControls()
+{
+    m_view->move(toPixels(m_canvasTwips.x()), toPixels(m_canvasTwips.y()));
+    m_hRuler->move(toPixels(m_hRulerTwips.x()), toPixels(m_hRulerTwips.y()));
+    m_vRuler->move(toPixels(m_vRulerTwips.x()), toPixels(m_vRulerTwips.y()));
+    m_hScroll->setGeometry(toPixels(m_hScrollTwips));
+    m_vScroll->setGeometry(toPixels(m_vScrollTwips));
+    m_corner->setGeometry(toPixels(m_cornerTwips));
+}
+
+bool DesignWindow::magnifierShown() const
+{
+    return m_magnifier->isVisibleTo(const_cast<DesignWindow*>(this));
+}
+
+void DesignWindow::horizontalScrolled(int value)
+{
+    if (magnifierShown())
+        return;
+    m_canvasTwips.setX(kCanvasLeft - value);
+    m_hRulerTwips.setX(kHRuler.x() - value);
+    placeControls();
+}
+
+void DesignWindow::verticalScrolled(int value)
+{
+    if (magnifierShown())
+        return;
+    m_canvasTwips.setY(kCanvasTop - value);
+    m_vRulerTwips.setY(kVRuler.y() - value);
+    placeControls();
+}
+
+void DesignWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+bool DesignWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchFrame();
+    return QWidget::event(event);
+}
+
+// Inside the main window's area activation is the sub-window's; alone it is the window's own.
+void DesignWindow::watchFrame()
+{
+    disconnect(m_frameWatch);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub)
+        return;
+    m_frameWatch = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                           [this](Qt::WindowStates before, Qt::WindowStates now) {
+                               const bool was = before.testFlag(Qt::WindowActive);
+                               const bool is = now.testFlag(Qt::WindowActive);
+                               if (is && !was)
+                                   onActivate();
+                               else if (was && !is)
+                                   onDeactivate();
+                           });
+}
+
+void DesignWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || frame() != this)
+        return;
+    if (isActiveWindow())
+        onActivate();
+    else
+        onDeactivate();
+}
+
+void DesignWindow::onActivate()
+{
+    // The tools palette shows its stamp cursor on the canvas from here.
+    emit activated();
+}
+
+void DesignWindow::onDeactivate()
+{
+    WaitCursor wait;
+    m_view->refresh();
+    emit deactivated();
+}
+
+void DesignWindow::showFrameNormal()
+{
+    QWidget* f = frame();
+    if (f->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        f->showNormal();
+}
+
+bool DesignWindow::queryUnload()
+{
+    return !isModified() || AskYesNo(kExitQuestion);
+}
+
+void DesignWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_unloadConfirmed && !queryUnload()) {
+        event->ignore();
+        return;
+    }
+    unload();
+    event->accept();
+}
+
+void DesignWindow::unload()
+{
+    if (DocumentRecord* r = record())
+        r->Free = true;
+    showFrameNormal();
+}
+
+void DesignWindow::newWindow()
+{
+    NewDesignWindow();
+}
+
+void DesignWindow::regrid()
+{
+    WaitCursor wait;
+    const Settings& s = settings();
+    m_canvas.DrawGrid(s.OFF, s.ste, s.GRIDS);
+}
+
+void DesignWindow::octGrid()
+{
+    WaitCursor wait;
+    const Settings& s = settings();
+    m_canvas.DrawOctGrid(s.OFF, s.ste, s.GRIDS);
+}
+
+void DesignWindow::clearCanvas()
+{
+    // The events and the modified flag stay as they are.
+    if (isModified() && !AskYesNo(kClearQuestion))
+        return;
+    m_canvas.clear();
+}
+
+void DesignWindow::exitWindow()
+{
+    closeWindow();
+}
+
+void DesignWindow::showToolsPalette()
+{
+    // A maximized design window would cover the palette.
+    showFrameNormal();
+    ShowNamedWindow(QStringLiteral("Form1"));
+}
+
+void DesignWindow::showFillLineWindow()
+{
+    showFrameNormal();
+    ShowNamedWindow(QStringLiteral("Form7"));
+}
+
+void DesignWindow::showColorsWindow()
+{
+    showFrameNormal();
+    ShowNamedWindow(QStringLiteral("Form6"));
+}
+
+void DesignWindow::generalSetup()
+{
+    ShowNamedWindow(QStringLiteral("Form4"));
+}
+
+void DesignWindow::bombSetup()
+{
+    ShowNamedWindow(QStringLiteral("Form8"));
+}
+
+void DesignWindow::showHelp()
+{
+    StartHelp();
+}
+
+} // namespace orvane
