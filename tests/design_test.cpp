@@ -1,0 +1,911 @@
+#include "common/design_registry.h"
+#include "common/design_windows.h"
+#include "common/settings.h"
+#include "common/window_openers.h"
+#include "design/canvas.h"
+#include "design/canvas_view.h"
+#include "design/design_window.h"
+#include "design/grid.h"
+#include "design/ruler.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace orvane;
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffffu;
+constexpr QRgb kBlack = 0xff000000u;
+constexpr QRgb kRed = 0xffff0000u;
+
+// Compares every pixel with the expected black / white pattern; names the first few misses.
+::testing::AssertionResult blackExactlyWhere(const QImage& image,
+                                             const std::function<bool(int, int)>& black)
+{
+    int misses = 0;
+    std::string report;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb want = black(x, y) ? kBlack : kWhite;
+            if (image.pixel(x, y) == want)
+                continue;
+            if (++misses <= 5)
+                report += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    if (misses == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << misses << " pixels differ, e.g." << report;
+}
+
+bool allWhite(const QImage& image)
+{
+    return blackExactlyWhere(image, [](int, int) { return false; });
+}
+
+// The grid loops exactly as written, one dot after the other: what the grids must equal.
+QImage referenceGrid(QSize size, float off, float ste, float grids, bool octagonal)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto dot = [&](float x, float y) {
+        const double px = std::nearbyint(double(x));
+        const double py = std::nearbyint(double(y));
+        if (px >= 0 && px < size.width() && py >= 0 && py < size.height())
+            image.setPixel(int(px), int(py), kBlack);
+    };
+    const float w = float(size.width());
+    const float h = float(size.height());
+    for (float x = off; x <= w; x += ste) {
+        for (float y = off; y <= h; y += ste) {
+            if (!octagonal) {
+                dot(x, y);
+                for (float k = 0; k <= ste; k += grids)
+                    dot(x + k, y);
+                for (float k = 0; k <= ste; k += grids)
+                    dot(x, y + k);
+                continue;
+            }
+            const float d = grids / 2;
+            dot(x + d, y + d);
+            dot(x - d, y + d);
+            dot(x + d, y - d);
+            dot(x - d, y - d);
+            const float end = ste - grids;
+            for (float k = grids; k <= end; k += grids)
+                dot(x + k, y);
+            for (float k = grids; k <= end; k += grids)
+                dot(x, y + k);
+        }
+    }
+    return image;
+}
+
+QImage gridImage(QSize size, float off, float ste, float grids, bool octagonal)
+{
+    Canvas canvas(size);
+    if (octagonal)
+        canvas.DrawOctGrid(off, ste, grids);
+    else
+        canvas.DrawGrid(off, ste, grids);
+    return canvas.drawn();
+}
+
+} // namespace
+
+// ---- Canvas ---------------------------------------------------------------------------------
+
+TEST(Canvas, InchesBecomeWholePixelsAt96PerInch)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float w, h;
+        QSize px;
+    } cases[] = {
+        {6, 6, {576, 576}},       {8.5f, 21, {816, 2016}}, {0.01f, 1, {1, 96}},
+        {0.004f, 2.5f, {0, 240}}, {0, -1, {0, 0}},         {nan, 3, {0, 288}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Canvas::inchesToPixels(c.w, c.h), c.px) << c.w << " x " << c.h;
+}
+
+TEST(Canvas, StartsWhiteWithBothImagesOfItsSize)
+{
+    Canvas canvas({7, 5});
+    EXPECT_EQ(canvas.size(), QSize(7, 5));
+    EXPECT_EQ(canvas.committed().size(), QSize(7, 5));
+    EXPECT_EQ(canvas.drawn().format(), QImage::Format_RGB32);
+    EXPECT_TRUE(allWhite(canvas.drawn()));
+    EXPECT_TRUE(allWhite(canvas.committed()));
+}
+
+TEST(Canvas, ResizeKeepsBothImagesAtTheTopLeft)
+{
+    Canvas canvas({10, 8});
+    canvas.dot({2, 3}, kBlack);
+    canvas.dot({9, 7}, kBlack);
+    canvas.commit();
+    canvas.dot({5, 5}, kRed);
+
+    ASSERT_TRUE(canvas.resize({12, 10}));
+    EXPECT_EQ(canvas.size(), QSize(12, 10));
+    EXPECT_EQ(canvas.drawn().pixel(2, 3), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(9, 7), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(5, 5), kRed);
+    EXPECT_EQ(canvas.drawn().pixel(11, 9), kWhite);
+    EXPECT_EQ(canvas.drawn().pixel(10, 0), kWhite);
+    EXPECT_EQ(canvas.committed().size(), QSize(12, 10));
+    EXPECT_EQ(canvas.committed().pixel(9, 7), kBlack);
+    EXPECT_EQ(canvas.committed().pixel(5, 5), kWhite);
+
+    // What a smaller canvas cut off does not come back.
+    ASSERT_TRUE(canvas.resize({6, 6}));
+    ASSERT_TRUE(canvas.resize({10, 8}));
+    EXPECT_EQ(canvas.drawn().pixel(2, 3), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(5, 5), kRed);
+    EXPECT_EQ(canvas.drawn().pixel(9, 7), kWhite);
+    EXPECT_EQ(canvas.committed().pixel(9, 7), kWhite);
+}
+
+TEST(Canvas, RefusedSizesLeaveItAsItWas)
+{
+    Canvas canvas({10, 8});
+    canvas.dot({1, 1}, kBlack);
+    QSignalSpy resized(&canvas, &Canvas::resized);
+    for (QSize px : {QSize(Canvas::kMaxSide + 1, 1), QSize(10000, 10000)}) {
+        EXPECT_FALSE(canvas.resize(px)) << px.width() << "x" << px.height();
+        EXPECT_EQ(canvas.size(), QSize(10, 8));
+    }
+    EXPECT_EQ(canvas.drawn().pixel(1, 1), kBlack);
+    EXPECT_EQ(resized.count(), 0);
+
+    ASSERT_TRUE(canvas.resize({-3, 4}));
+    EXPECT_EQ(canvas.size(), QSize(0, 4));
+    EXPECT_EQ(resized.count(), 1);
+}
+
+TEST(Canvas, EmptyCanvasTakesEveryOperation)
+{
+    Canvas canvas;
+    EXPECT_EQ(canvas.size(), QSize(0, 0));
+    canvas.dot({0, 0}, kBlack);
+    canvas.DrawGrid(0, 40, 8);
+    canvas.DrawOctGrid(0, 40, 8);
+    canvas.commit();
+    canvas.undo();
+    canvas.clear();
+    EXPECT_EQ(canvas.size(), QSize(0, 0));
+}
+
+TEST(Canvas, DotTakesTheNearestPixelAndIgnoresOutside)
+{
+    struct Case
+    {
+        QPointF at;
+        QPoint pixel; // (-1, -1): nothing set
+    } cases[] = {
+        {{2.4, 2.6}, {2, 3}}, {{2.5, 3.5}, {2, 4}}, // halves go to the even neighbour
+        {{-0.4, 0}, {0, 0}},  {{-0.6, 0}, {-1, -1}}, {{9.4, 7.4}, {9, 7}},
+        {{9.5, 0}, {-1, -1}}, {{0, 7.6}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas({10, 8});
+        canvas.dot(c.at, kBlack);
+        EXPECT_TRUE(blackExactlyWhere(canvas.drawn(),
+                                      [&](int x, int y) { return QPoint(x, y) == c.pixel; }))
+            << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST(Canvas, UndoReturnsToTheCommittedPicture)
+{
+    Canvas canvas({6, 6});
+    canvas.dot({1, 1}, kBlack);
+    canvas.commit();
+    canvas.dot({4, 4}, kBlack);
+    canvas.undo();
+    EXPECT_EQ(canvas.drawn().pixel(1, 1), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(4, 4), kWhite);
+
+    // Undo after a commit keeps the later drawing.
+    canvas.dot({4, 4}, kBlack);
+    canvas.commit();
+    canvas.undo();
+    EXPECT_EQ(canvas.drawn().pixel(4, 4), kBlack);
+
+    canvas.clear();
+    EXPECT_TRUE(allWhite(canvas.drawn()));
+    canvas.undo();
+    EXPECT_TRUE(allWhite(canvas.drawn())) << "clearing empties the committed picture too";
+}
+
+TEST(Canvas, TellsViewsWhatChanged)
+{
+    Canvas canvas({10, 8});
+    QSignalSpy changed(&canvas, &Canvas::changed);
+    canvas.dot({3, 4}, kBlack);
+    canvas.dot({30, 4}, kBlack);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toRect(), QRect(3, 4, 1, 1));
+    canvas.DrawGrid(0, 4, 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toRect(), QRect(0, 0, 10, 8));
+    canvas.DrawGrid(0, 0, 2);
+    EXPECT_EQ(changed.count(), 0) << "a grid that draws nothing changes nothing";
+}
+
+// ---- Grids ----------------------------------------------------------------------------------
+
+TEST(Grid, SquareGridOfTheDefaultSettings)
+{
+    Canvas canvas(Canvas::inchesToPixels(6, 6));
+    canvas.DrawGrid(0, 40, 8);
+    // Dots every 8 pixels along the lines x = 0, 40, 80, ... and y = 0, 40, 80, ...
+    EXPECT_TRUE(blackExactlyWhere(canvas.drawn(), [](int x, int y) {
+        return (x % 40 == 0 && y % 8 == 0) || (y % 40 == 0 && x % 8 == 0);
+    }));
+    EXPECT_EQ(canvas.drawn().pixel(568, 560), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(575, 560), kWhite);
+}
+
+TEST(Grid, OctagonalGridOfTheDefaultSettings)
+{
+    Canvas canvas(Canvas::inchesToPixels(6, 6));
+    canvas.DrawOctGrid(0, 40, 8);
+    const QImage& image = canvas.drawn();
+    for (QPoint p : {QPoint(44, 44), QPoint(36, 44), QPoint(44, 36), QPoint(36, 36)})
+        EXPECT_EQ(image.pixel(p), kBlack) << p.x() << "," << p.y();
+    for (int x : {48, 56, 64, 72})
+        EXPECT_EQ(image.pixel(x, 40), kBlack) << x;
+    // The corners are cut: no dot on the lattice point or next to it along the edges.
+    for (QPoint p : {QPoint(40, 40), QPoint(40, 36), QPoint(44, 40), QPoint(0, 0), QPoint(80, 80)})
+        EXPECT_EQ(image.pixel(p), kWhite) << p.x() << "," << p.y();
+
+    const auto edge = [](int v) {
+        return v % 40 >= 8 && v % 40 <= 32 && v % 8 == 0;
+    };
+    const auto diagonal = [](int v) {
+        return v % 40 == 4 || v % 40 == 36;
+    };
+    EXPECT_TRUE(blackExactlyWhere(image, [&](int x, int y) {
+        return (diagonal(x) && diagonal(y)) || (y % 40 == 0 && edge(x)) || (x % 40 == 0 && edge(y));
+    }));
+}
+
+TEST(Grid, OddSpacingPutsHalfPixelDiagonalsOnTheEvenNeighbour)
+{
+    // d = 3.5: from 40, 43.5 and 36.5 go to 44 and 36; from 41, 44.5 and 37.5 go to 44 and 38.
+    struct Case
+    {
+        float off;
+        QPoint corner;
+        int low, high;
+    } cases[] = {{0, {40, 40}, 36, 44}, {1, {41, 41}, 38, 44}};
+    for (const Case& c : cases) {
+        const QImage image = gridImage({100, 100}, c.off, 40, 7, true);
+        for (int x : {c.low, c.high}) {
+            for (int y : {c.low, c.high})
+                EXPECT_EQ(image.pixel(x, y), kBlack) << "off " << c.off << ": " << x << "," << y;
+        }
+        EXPECT_EQ(image.pixel(c.corner), kWhite);
+        EXPECT_EQ(image.pixel(c.corner.x() + 7, c.corner.y()), kBlack);
+    }
+}
+
+TEST(Grid, EqualsTheLoopsDotByDot)
+{
+    struct Case
+    {
+        float off, ste, grids;
+    } cases[] = {
+        {0, 40, 8},          {3, 40, 8},   {-8, 30, 7},    {1, 40, 7},         {5, 25, 3},
+        {0.5f, 17.5f, 2.5f}, {30, 80, 40}, {0, 40, 0.25f}, {-8, 13.3f, 0.3f},  {2, 0.75f, 0.3f},
+        {0, 3, 5},           {7, 200, 9},  {-100, 45, 6},  {4.7f, 9.1f, 0.9f},
+    };
+    const QSize size(150, 130);
+    for (const Case& c : cases) {
+        for (bool octagonal : {false, true}) {
+            const QImage want = referenceGrid(size, c.off, c.ste, c.grids, octagonal);
+            const QImage got = gridImage(size, c.off, c.ste, c.grids, octagonal);
+            EXPECT_TRUE(
+                blackExactlyWhere(got, [&](int x, int y) { return want.pixel(x, y) == kBlack; }))
+                << (octagonal ? "octagonal " : "square ") << c.off << " " << c.ste << " "
+                << c.grids;
+        }
+    }
+}
+
+TEST(Grid, IsDrawnOverWhatIsThere)
+{
+    Canvas canvas({50, 50});
+    canvas.dot({3, 3}, kRed);
+    canvas.DrawGrid(0, 40, 8);
+    canvas.DrawOctGrid(0, 40, 8);
+    EXPECT_EQ(canvas.drawn().pixel(3, 3), kRed);
+    EXPECT_EQ(canvas.drawn().pixel(8, 0), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(44, 44), kBlack);
+}
+
+TEST(Grid, StepOrSpacingOfZeroOrLessDrawsNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float ste, grids;
+    } cases[] = {{0, 8}, {-40, 8}, {40, 0}, {40, -8}, {0, 0}, {nan, 8}, {40, nan}};
+    for (const Case& c : cases) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        EXPECT_FALSE(PaintSquareGrid(image, 0, c.ste, c.grids));
+        EXPECT_FALSE(PaintOctGrid(image, 0, c.ste, c.grids));
+        EXPECT_TRUE(allWhite(image)) << c.ste << " " << c.grids;
+    }
+}
+
+TEST(Grid, DegenerateSettingsEndWithoutLoopingForEver)
+{
+    struct Case
+    {
+        const char* what;
+        float off, ste, grids;
+        std::function<bool(int, int)> black;
+    } cases[] = {
+        // Lattice values closer than a pixel: every pixel is a dot.
+        {"fine lattice", 0, 0.001f, 0.001f,
+         [](int, int) {
+             return true;
+         }},
+        // One lattice point, its edges finer than a pixel and longer than the canvas.
+        {"fine edges", 0, 1e9f, 0.001f,
+         [](int x, int y) {
+             return x == 0 || y == 0;
+         }},
+        // The edge counter stops advancing long before it reaches ste: the lattice alone.
+        {"stalling edges", 0, 40, 1e-30f,
+         [](int x, int y) {
+             return x % 40 == 0 && y % 40 == 0;
+         }},
+        // Far left the lattice counter cannot advance by 1.
+        {"stalling lattice", -1e8f, 1, 1,
+         [](int, int) {
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool octagonal : {false, true}) {
+            EXPECT_TRUE(
+                blackExactlyWhere(gridImage({64, 48}, c.off, c.ste, c.grids, octagonal), c.black))
+                << c.what << (octagonal ? " (octagonal)" : " (square)");
+        }
+    }
+}
+
+// ---- Rulers ---------------------------------------------------------------------------------
+
+namespace {
+
+// How far the black run reaches from the edge that faces the canvas, at one place along a ruler.
+int tickAt(const QImage& ruler, Qt::Orientation orientation, int pos)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    const int thickness = horizontal ? ruler.height() : ruler.width();
+    int run = 0;
+    while (run < thickness) {
+        const int across = thickness - 1 - run;
+        const QRgb c = horizontal ? ruler.pixel(pos, across) : ruler.pixel(across, pos);
+        if (c != kBlack)
+            break;
+        ++run;
+    }
+    return run;
+}
+
+} // namespace
+
+TEST(CanvasRuler, TicksEveryEighthInchFromTheCanvasOrigin)
+{
+    for (auto [orientation, thickness] :
+         {std::pair(Qt::Horizontal, 12), std::pair(Qt::Vertical, 14)}) {
+        const int origin = 24;
+        const QImage ruler = DrawRuler(orientation, 300, thickness, origin);
+        ASSERT_EQ(orientation == Qt::Horizontal ? ruler.size() : ruler.size().transposed(),
+                  QSize(300, thickness));
+        const RulerTicks ticks = RulerTicks::forThickness(thickness);
+        EXPECT_GT(ticks.inch, ticks.half);
+        EXPECT_GT(ticks.half, ticks.quarter);
+        EXPECT_GT(ticks.quarter, ticks.eighth);
+        EXPECT_GT(ticks.eighth, 1);
+        EXPECT_LT(ticks.inch, thickness);
+
+        struct Mark
+        {
+            int pos, length;
+        } marks[] = {
+            {origin, ticks.inch},
+            {origin + 96, ticks.inch},
+            {origin + 192, ticks.inch},
+            {origin + 48, ticks.half},
+            {origin + 144, ticks.half},
+            {origin + 24, ticks.quarter},
+            {origin + 72, ticks.quarter},
+            {origin + 12, ticks.eighth},
+            {origin + 84, ticks.eighth},
+            {origin + 6, 1},
+            {origin + 100, 1},
+            {origin - 12, 1},
+            {origin + 95, 1},
+        };
+        for (const Mark& m : marks)
+            EXPECT_EQ(tickAt(ruler, orientation, m.pos), m.length)
+                << (orientation == Qt::Horizontal ? "horizontal " : "vertical ") << m.pos;
+    }
+}
+
+// ---- Canvas view ----------------------------------------------------------------------------
+
+TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
+{
+    Canvas canvas({20, 20});
+    CanvasView view(canvas);
+    canvas.dot({5, 5}, kBlack);
+    view.setOverlayPainter([](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.size(), QSize(20, 20));
+    EXPECT_EQ(shown.pixel(5, 5), kBlack);
+    EXPECT_EQ(shown.pixel(10, 10), kRed);
+    EXPECT_EQ(shown.pixel(11, 10), kWhite);
+    EXPECT_EQ(canvas.drawn().pixel(10, 10), kWhite) << "the overlay is never part of the image";
+
+    canvas.resize({30, 25});
+    EXPECT_EQ(view.size(), QSize(30, 25));
+    EXPECT_EQ(view.objectName(), "Picture1");
+}
+
+TEST(CanvasView, HandsOnMouseAndKeysInCanvasPixels)
+{
+    Canvas canvas({40, 40});
+    CanvasView view(canvas);
+    QList<QPointF> pressed, released;
+    QList<int> keys;
+    QObject::connect(&view, &CanvasView::mousePressed,
+                     [&](QMouseEvent* e) { pressed.append(e->position()); });
+    QObject::connect(&view, &CanvasView::mouseReleased,
+                     [&](QMouseEvent* e) { released.append(e->position()); });
+    QObject::connect(&view, &CanvasView::keyPressed, [&](QKeyEvent* e) { keys.append(e->key()); });
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(7, 9));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(12, 3));
+    QTest::keyPress(&view, Qt::Key_Escape);
+    EXPECT_EQ(pressed, QList<QPointF>{QPointF(7, 9)});
+    EXPECT_EQ(released, QList<QPointF>{QPointF(12, 3)});
+    EXPECT_EQ(keys, QList<int>{Qt::Key_Escape});
+}
+
+// ---- Design window --------------------------------------------------------------------------
+
+namespace {
+
+class DesignWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = settings();
+        Settings& s = settings();
+        s.WID = 6;
+        s.HEI = 6;
+        s.OFF = 0;
+        s.ste = 40;
+        s.GRIDS = 8;
+        designRegistry().reset();
+        area = new QMdiArea;
+        area->resize(900, 700);
+        area->show();
+        SetDesignArea(area);
+        window = CreateDesignWindow(1, kFirstDesignCaption);
+    }
+
+    void TearDown() override
+    {
+        SetDesignArea(nullptr);
+        delete area; // takes the sub-windows and their design windows, asking nothing
+        designRegistry().clear();
+        settings() = m_saved;
+    }
+
+    QMdiSubWindow* frame() const { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+    template <typename T> T* control(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    DocumentRecord& record() const { return designRegistry().document(window->slot()); }
+    static void deleteClosed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QMdiArea* area = nullptr;
+    DesignWindow* window = nullptr;
+
+private:
+    Settings m_saved;
+};
+
+} // namespace
+
+TEST_F(DesignWindowTest, LoadsWithItsNameSlotFrameAndCanvas)
+{
+    EXPECT_EQ(window->objectName(), "Form2");
+    EXPECT_EQ(window->slot(), 1);
+    EXPECT_EQ(window->property("Tag").toString(), "1");
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->geometry(), QRect(0, 0, 522, 373)); // 7830 x 5595 twips
+    EXPECT_EQ(window->findChild<QMenuBar*>(), nullptr) << "the main window shows the menus";
+
+    EXPECT_EQ(window->canvas().size(), QSize(576, 576));
+    EXPECT_EQ(window->canvasView()->size(), QSize(576, 576));
+    EXPECT_EQ(window->canvasPosTwips(), QPoint(180, 150));
+    EXPECT_EQ(window->canvasView()->pos(), QPoint(12, 10));
+    EXPECT_EQ(control<QLabel>("Picture5")->geometry(), QRect(-12, -2, 2148, 12));
+    EXPECT_EQ(control<QLabel>("Picture6")->geometry(), QRect(-2, -14, 14, 2138));
+    ASSERT_NE(control<QWidget>("Picture9"), nullptr);
+    EXPECT_TRUE(control<QWidget>("Picture9")->isHidden());
+}
+
+TEST_F(DesignWindowTest, CanvasFollowsThePageSettings)
+{
+    settings().WID = 2;
+    settings().HEI = 1.5f;
+    DesignWindow* second = OpenDesignWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->canvas().size(), QSize(192, 144));
+
+    window->canvas().dot({10, 10}, kBlack);
+    window->setCanvasSizeInches(8.5f, 3);
+    EXPECT_EQ(window->canvas().size(), QSize(816, 288));
+    EXPECT_EQ(window->canvasView()->size(), QSize(816, 288));
+    EXPECT_EQ(window->canvas().drawn().pixel(10, 10), kBlack);
+}
+
+TEST_F(DesignWindowTest, ScrollingMovesCanvasAndRulers)
+{
+    QScrollBar* h = control<QScrollBar>("HScroll1");
+    QScrollBar* v = control<QScrollBar>("VScroll1");
+    ASSERT_TRUE(h && v);
+    EXPECT_EQ(h->orientation(), Qt::Horizontal);
+    for (QScrollBar* bar : {h, v}) {
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->singleStep(), 100);
+        EXPECT_EQ(bar->pageStep(), 500);
+    }
+    EXPECT_EQ(h->maximum(), 22510);
+    EXPECT_EQ(v->maximum(), 25458);
+
+    struct Case
+    {
+        int h, v;
+        QPoint canvas, hRuler, vRuler;
+    } cases[] = {
+        {1000, 0, {-820, 150}, {-1180, -30}, {-30, -210}},
+        {1000, 1000, {-820, -850}, {-1180, -30}, {-30, -1210}},
+        {22510, 25458, {-22330, -25308}, {-22690, -30}, {-30, -25668}},
+        {0, 0, {180, 150}, {-180, -30}, {-30, -210}},
+    };
+    auto* hRuler = control<QLabel>("Picture5");
+    auto* vRuler = control<QLabel>("Picture6");
+    for (const Case& c : cases) {
+        h->setValue(c.h);
+        v->setValue(c.v);
+        EXPECT_EQ(window->canvasPosTwips(), c.canvas) << c.h << " " << c.v;
+        EXPECT_EQ(window->horizontalRulerPosTwips(), c.hRuler);
+        EXPECT_EQ(window->verticalRulerPosTwips(), c.vRuler);
+        const QPoint at = window->canvasView()->pos();
+        EXPECT_EQ(at, QPoint(DesignWindow::twipsToPixels(c.canvas.x()),
+                             DesignWindow::twipsToPixels(c.canvas.y())));
+        // The rulers' origins stay on the canvas edges.
+        EXPECT_EQ(hRuler->x() + 24, at.x());
+        EXPECT_EQ(vRuler->y() + 24, at.y());
+    }
+}
+
+TEST_F(DesignWindowTest, NothingScrollsWhileTheMagnifierIsShown)
+{
+    QScrollBar* h = control<QScrollBar>("HScroll1");
+    QScrollBar* v = control<QScrollBar>("VScroll1");
+    control<QWidget>("Picture9")->show();
+    h->setValue(1000);
+    v->setValue(2000);
+    EXPECT_EQ(window->canvasPosTwips(), QPoint(180, 150));
+    EXPECT_EQ(window->horizontalRulerPosTwips(), QPoint(-180, -30));
+    EXPECT_EQ(window->verticalRulerPosTwips(), QPoint(-30, -210));
+
+    control<QWidget>("Picture9")->hide();
+    h->setValue(1200);
+    EXPECT_EQ(window->canvasPosTwips(), QPoint(-1020, 150));
+}
+
+TEST_F(DesignWindowTest, ResizeKeepsTheBarsOnTheEdgesAndTheBoxInTheCorner)
+{
+    QScrollBar* h = control<QScrollBar>("HScroll1");
+    QScrollBar* v = control<QScrollBar>("VScroll1");
+    QWidget* corner = control<QWidget>("Picture2");
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, h) * 15;
+    for (QSize size : {QSize(700, 500), QSize(300, 200), QSize(522, 373)}) {
+        frame()->resize(size);
+        const int w = window->width() * 15;
+        const int hh = window->height() * 15;
+        EXPECT_EQ(window->horizontalScrollTwips(), QRect(0, hh - bar - 10, w - 235, bar));
+        EXPECT_EQ(window->verticalScrollTwips(), QRect(w - bar - 10, 0, bar, hh - 250));
+        EXPECT_EQ(window->cornerBoxTwips(), QRect(w - 235, hh - 250, 420, 510));
+
+        EXPECT_LE(window->height() - (h->y() + h->height()), 1) << size.width();
+        EXPECT_LE(window->width() - (v->x() + v->width()), 1);
+        EXPECT_EQ(v->y(), 0);
+        EXPECT_EQ(corner->pos(), QPoint(h->x() + h->width(), v->y() + v->height()));
+        EXPECT_EQ(corner->size(), QSize(28, 34));
+    }
+}
+
+TEST_F(DesignWindowTest, MenusInTheirOrder)
+{
+    QStringList titles;
+    for (QMenu* menu : window->menus())
+        titles.append(menu->title());
+    EXPECT_EQ(titles, (QStringList{"&File ", "&Image", "&Link", "&Window", "&Setup", "&Help"}));
+
+    QStringList file;
+    for (QAction* a : window->menus().at(0)->actions())
+        file.append(a->isSeparator() ? "-" : a->objectName());
+    EXPECT_EQ(file, (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "-", "xit"}));
+}
+
+TEST_F(DesignWindowTest, MenuItemsHaveTheirNamesCaptionsAndShortcuts)
+{
+    struct Item
+    {
+        int menu;
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    } items[] = {
+        {0, "NEWWINDOW", "&New", {}},
+        {0, "regrid", "&Regrid", {}},
+        {0, "OCTGRID", "&OctGrid", {}},
+        {0, "Clearmenu", "&Clear", {}},
+        {0, "xit", "Exit", {}},
+        {1, "STGRID", "&Snap To Grid", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {3, "TOLLS", "&Tools", {}},
+        {3, "FILLLINESTYLES", "&Fill/Line", {}},
+        {3, "COLORSWINDOWS", "&Colors", {}},
+        {4, "GENERALSETUP", "General", {}},
+        {4, "bombsetup", "Bomb", {}},
+        {5, "HELPCOMMAND", "&Contents", {}},
+    };
+    for (const Item& item : items) {
+        QAction* a = action(item.name);
+        ASSERT_NE(a, nullptr) << item.name;
+        EXPECT_EQ(a->text(), item.caption) << item.name;
+        EXPECT_EQ(a->shortcut(), item.shortcut) << item.name;
+        EXPECT_TRUE(window->menus().at(item.menu)->actions().contains(a)) << item.name;
+        EXPECT_TRUE(window->actions().contains(a)) << item.name << " works as a shortcut here";
+    }
+}
+
+TEST_F(DesignWindowTest, SnapToGridStartsCheckedAndToggles)
+{
+    QAction* snap = action("STGRID");
+    EXPECT_TRUE(snap->isCheckable());
+    EXPECT_TRUE(snap->isChecked());
+    EXPECT_TRUE(window->snapToGrid());
+    snap->trigger();
+    EXPECT_FALSE(window->snapToGrid());
+    snap->trigger();
+    EXPECT_TRUE(window->snapToGrid());
+}
+
+TEST_F(DesignWindowTest, ShortcutsActOnTheWindowThatHasTheFocus)
+{
+    DesignWindow* first = window;
+    DesignWindow* second = OpenDesignWindow();
+    ASSERT_NE(second, nullptr);
+    area->activateWindow();
+    QApplication::setActiveWindow(area);
+    second->canvasView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second->canvasView());
+    QTest::keyClick(second->canvasView(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(second->snapToGrid());
+    EXPECT_TRUE(first->snapToGrid());
+}
+
+TEST_F(DesignWindowTest, GridCommandsUseTheGridSettings)
+{
+    settings().OFF = 3;
+    settings().ste = 40;
+    settings().GRIDS = 8;
+    for (auto [name, octagonal] : {std::pair("regrid", false), std::pair("OCTGRID", true)}) {
+        window->canvas().clear();
+        action(name)->trigger();
+        const QImage want = gridImage({576, 576}, 3, 40, 8, octagonal);
+        EXPECT_TRUE(window->canvas().drawn() == want) << name;
+    }
+}
+
+TEST_F(DesignWindowTest, ClearAsksOnlyWhenModified)
+{
+    struct Case
+    {
+        bool modified;
+        int answer; // 0: no question expected
+        bool cleared;
+    } cases[] = {{false, 0, true}, {true, AnswerNo, false}, {true, AnswerYes, true}};
+    for (const Case& c : cases) {
+        ScriptedPrompter prompter;
+        if (c.answer)
+            prompter.answer(c.answer);
+        record().Modified = c.modified;
+        window->canvas().dot({5, 5}, kBlack);
+        action("Clearmenu")->trigger();
+
+        EXPECT_EQ(window->canvas().drawn().pixel(5, 5), c.cleared ? kWhite : kBlack);
+        EXPECT_EQ(record().Modified, c.modified) << "clearing leaves the modified flag";
+        if (!c.answer) {
+            EXPECT_TRUE(prompter.boxes.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompter.boxes.size(), 1);
+        EXPECT_EQ(prompter.boxes[0].text, "Current Dungeon Not Saved, Do You Wish To Clear?");
+        EXPECT_EQ(prompter.boxes[0].title, "QUENTARO");
+        EXPECT_EQ(prompter.boxes[0].type, MsgQuestion);
+    }
+}
+
+TEST_F(DesignWindowTest, ClosingAsksOnlyWhenModified)
+{
+    struct Case
+    {
+        bool modified;
+        int answer; // 0: no question expected
+        bool closes;
+    } cases[] = {{false, 0, true}, {true, AnswerNo, false}, {true, AnswerYes, true}};
+    for (const Case& c : cases) {
+        designRegistry().reset();
+        window = CreateDesignWindow(1, kFirstDesignCaption);
+        QPointer<DesignWindow> guard(window);
+        ScriptedPrompter prompter;
+        if (c.answer)
+            prompter.answer(c.answer);
+        record().Modified = c.modified;
+
+        EXPECT_EQ(frame()->close(), c.closes);
+        EXPECT_EQ(record().Free, c.closes);
+        EXPECT_EQ(record().Modified, c.modified);
+        EXPECT_EQ(prompter.texts(), c.answer ? QStringList{"Current Dungeon Not Saved, Do You "
+                                                           "Wish To Exit?"}
+                                             : QStringList{});
+        deleteClosed();
+        EXPECT_EQ(guard.isNull(), c.closes);
+        if (guard)
+            delete frame();
+    }
+}
+
+TEST_F(DesignWindowTest, ExitClosesThroughTheSameQuestion)
+{
+    QPointer<DesignWindow> guard(window);
+    {
+        ScriptedPrompter prompter;
+        prompter.answer(AnswerNo);
+        window->setModified();
+        action("xit")->trigger();
+        EXPECT_EQ(prompter.boxes.size(), 1);
+    }
+    deleteClosed();
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_FALSE(record().Free);
+
+    ScriptedPrompter prompter;
+    prompter.answer(AnswerYes);
+    action("xit")->trigger();
+    deleteClosed();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(designRegistry().document(1).Free);
+}
+
+TEST_F(DesignWindowTest, ConfirmedCloseAsksNothing)
+{
+    ScriptedPrompter prompter;
+    window->setModified();
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(designRegistry().document(1).Modified);
+    window->setUnloadConfirmed(true);
+    frame()->showMaximized();
+    EXPECT_TRUE(window->closeWindow());
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_TRUE(designRegistry().document(1).Free);
+}
+
+TEST_F(DesignWindowTest, QueryUnloadGoesOnOnlyOnYes)
+{
+    {
+        ScriptedPrompter prompter;
+        EXPECT_TRUE(window->queryUnload());
+        EXPECT_TRUE(prompter.boxes.isEmpty());
+    }
+    window->setModified();
+    for (auto [answer, goesOn] : {std::pair(AnswerNo, false), std::pair(AnswerYes, true)}) {
+        ScriptedPrompter prompter;
+        prompter.answer(answer);
+        EXPECT_EQ(window->queryUnload(), goesOn);
+        ASSERT_EQ(prompter.boxes.size(), 1);
+        EXPECT_EQ(prompter.boxes[0].type, MsgQuestion);
+    }
+    EXPECT_FALSE(record().Free) << "asking alone closes nothing";
+}
+
+TEST_F(DesignWindowTest, WindowCommandsShowTheirWindowsOverANormalDesignWindow)
+{
+    struct Case
+    {
+        const char* item;
+        const char* form;
+        bool normalizes;
+    } cases[] = {
+        {"TOLLS", "Form1", true},         {"FILLLINESTYLES", "Form7", true},
+        {"COLORSWINDOWS", "Form6", true}, {"GENERALSETUP", "Form4", false},
+        {"bombsetup", "Form8", false},
+    };
+    for (const Case& c : cases) {
+        int shown = 0;
+        RegisterWindowOpener(c.form, [&] { ++shown; });
+        frame()->showMaximized();
+        action(c.item)->trigger();
+        UnregisterWindowOpener(c.form);
+        EXPECT_EQ(shown, 1) << c.item;
+        EXPECT_EQ(frame()->isMaximized(), !c.normalizes) << c.item;
+    }
+    // A window that nobody registered is simply not shown.
+    action("TOLLS")->trigger();
+}
+
+TEST_F(DesignWindowTest, NewOpensTheNextWindow)
+{
+    action("NEWWINDOW")->trigger();
+    DesignWindow* second = designWindow(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Dungeon Design:2");
+    EXPECT_EQ(area->subWindowList().size(), 2);
+}
+
+TEST_F(DesignWindowTest, ActivationAndDeactivationFollowTheActiveSubWindow)
+{
+    DesignWindow* second = OpenDesignWindow();
+    ASSERT_NE(second, nullptr);
+    area->setActiveSubWindow(frame());
+    QSignalSpy firstOn(window, &DesignWindow::activated);
+    QSignalSpy firstOff(window, &DesignWindow::deactivated);
+    QSignalSpy secondOn(second, &DesignWindow::activated);
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+    EXPECT_EQ(firstOff.count(), 1);
+    EXPECT_EQ(secondOn.count(), 1);
+    EXPECT_EQ(firstOn.count(), 0);
+    area->setActiveSubWindow(frame());
+    EXPECT_EQ(firstOn.count(), 1);
+}
