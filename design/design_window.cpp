@@ -369,6 +369,9 @@ void DesignWindow::closeEvent(QCloseEvent* event)
     }
     unload();
     event->accept();
+    // Closed by itself, the window takes its frame along; closed by the frame, this is a no-op.
+    if (QWidget* f = frame(); f != this)
+        f->close();
 }
 
 void DesignWindow::unload()

@@ -842,6 +842,26 @@ TEST_F(DesignWindowTest, ConfirmedCloseAsksNothing)
     EXPECT_TRUE(designRegistry().document(1).Free);
 }
 
+TEST_F(DesignWindowTest, ClosingTheWindowItselfTakesItsFrame)
+{
+    QPointer<DesignWindow> guard(window);
+    {
+        ScriptedPrompter prompter;
+        prompter.answer(AnswerNo);
+        window->setModified();
+        EXPECT_FALSE(window->close());
+    }
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_TRUE(window->isVisible());
+
+    window->setUnloadConfirmed(true);
+    EXPECT_TRUE(window->close());
+    deleteClosed();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(designRegistry().document(1).Free);
+}
+
 TEST_F(DesignWindowTest, QueryUnloadGoesOnOnlyOnYes)
 {
     {
