@@ -5,6 +5,7 @@
 #include "common/help_launcher.h"
 #include "common/prompter.h"
 #include "common/settings.h"
+#include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
 #include "design/canvas_view.h"
@@ -42,9 +43,9 @@ constexpr QRgb kCornerGrey = 0xffc0c0c0u;
 const QString kExitQuestion = QStringLiteral("Current Dungeon Not Saved, Do You Wish To Exit?");
 const QString kClearQuestion = QStringLiteral("Current Dungeon Not Saved, Do You Wish To Clear?");
 
-int toPixels(int twips)
+constexpr int toPixels(int twips)
 {
-    return DesignWindow::twipsToPixels(twips);
+    return TwipsToPixels(twips);
 }
 
 // Pixel geometry from the edges, so that controls placed edge to edge in twips meet exactly.
@@ -87,11 +88,6 @@ QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation ori
 }
 
 } // namespace
-
-int DesignWindow::twipsToPixels(int twips)
-{
-    return qRound(twips / double(kTwipsPerPixel));
-}
 
 DesignWindow::DesignWindow(int slot, QWidget* parent)
     : QWidget(parent), m_slot(slot), m_canvasTwips(kCanvasLeft, kCanvasTop),

@@ -30,10 +30,6 @@ class DesignWindow : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kTwipsPerPixel = 15;
-    /** Nearest pixel of a twips position. */
-    static int twipsToPixels(int twips);
-
     /** Runs the window's load: controls, menus, window size and a canvas of WID x HEI inches. */
     explicit DesignWindow(int slot, QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "common/window_openers.h"
 #include "design/canvas.h"
 #include "design/canvas_view.h"
+#include "common/twips.h"
 #include "design/design_window.h"
 #include "design/grid.h"
 #include "design/ruler.h"
@@ -618,8 +619,8 @@ TEST_F(DesignWindowTest, ScrollingMovesCanvasAndRulers)
         EXPECT_EQ(window->horizontalRulerPosTwips(), c.hRuler);
         EXPECT_EQ(window->verticalRulerPosTwips(), c.vRuler);
         const QPoint at = window->canvasView()->pos();
-        EXPECT_EQ(at, QPoint(DesignWindow::twipsToPixels(c.canvas.x()),
-                             DesignWindow::twipsToPixels(c.canvas.y())));
+        EXPECT_EQ(at, QPoint(TwipsToPixels(c.canvas.x()),
+                             TwipsToPixels(c.canvas.y())));
         // The rulers' origins stay on the canvas edges.
         EXPECT_EQ(hRuler->x() + 24, at.x());
         EXPECT_EQ(vRuler->y() + 24, at.y());
