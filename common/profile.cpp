@@ -80,7 +80,7 @@ QString Profile::defaultPath()
     return config + QStringLiteral("/orvane.ini");
 }
 
-QString Profile::read(const QString& section, const QString& key, const QString& defaultText) const
+std::optional<QString> Profile::find(const QString& section, const QString& key) const
 {
     const QStringList lines = readLines(m_path);
     const auto [begin, end] = findSection(lines, section);
@@ -89,7 +89,7 @@ QString Profile::read(const QString& section, const QString& key, const QString&
         if (isKeyLine(lines[i], key, &value))
             return value;
     }
-    return defaultText;
+    return std::nullopt;
 }
 
 bool Profile::write(const QString& section, const QString& key, const QString& value) const
@@ -140,7 +140,10 @@ void setSettingsProfilePath(const QString& path)
 
 QString ReadSetting(const QString& key, const QString& defaultText)
 {
-    QString value = settingsProfile().read(kSection, key, defaultText);
+    std::optional<QString> found = settingsProfile().find(kSection, key);
+    if (!found)
+        return defaultText;
+    QString value = *found;
     // The fixed buffer also ends the text at its first NUL.
     const qsizetype nul = value.indexOf(QChar(u'\0'));
     if (nul >= 0)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orvane {
 
 /**
@@ -19,8 +21,13 @@ public:
 
     const QString& path() const { return m_path; }
 
-    /** The value text of key in section, or defaultText when the file, section or key is missing. */
-    QString read(const QString& section, const QString& key, const QString& defaultText) const;
+    /** The value text of key in section, or nothing when the file, section or key is missing. */
+    std::optional<QString> find(const QString& section, const QString& key) const;
+    /** The value text of key in section, or defaultText when it is missing. */
+    QString read(const QString& section, const QString& key, const QString& defaultText) const
+    {
+        return find(section, key).value_or(defaultText);
+    }
 
     /** Sets key in section to value, adding section or key when missing; false when the file cannot be written. */
     bool write(const QString& section, const QString& key, const QString& value) const;
@@ -34,7 +41,10 @@ Profile& settingsProfile();
 /** Points ReadSetting and WriteSetting at another file (tests, other users). */
 void setSettingsProfilePath(const QString& path);
 
-/** Reads one key of section ORVANE, cut to 39 characters as the fixed 40-character buffer does. */
+/**
+ * Reads one key of section ORVANE, cut to 39 characters as the fixed 40-character buffer does.
+ * A missing key gives defaultText whole: the default data folder is an absolute path here.
+ */
 QString ReadSetting(const QString& key, const QString& defaultText);
 
 /** Writes one key of section ORVANE; failures are not reported. */

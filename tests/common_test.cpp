@@ -148,7 +148,8 @@ TEST_F(ProfileTest, ReadSettingCutsTo39Characters)
     writeAll(path(), "[ORVANE]\nPath=" + longValue + "\n");
     setSettingsProfilePath(path());
     EXPECT_EQ(ReadSetting("Path", "d"), QString(39, QLatin1Char('x')));
-    EXPECT_EQ(ReadSetting("Missing", "fallback"), "fallback");
+    const QString longDefault(45, QLatin1Char('d'));
+    EXPECT_EQ(ReadSetting("Missing", longDefault), longDefault) << "a default is not cut";
     WriteSetting("WID", 12.5f);
     WriteSetting("col", qint16(-1));
     EXPECT_EQ(ReadSetting("WID", ""), " 12.5");
