@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace orvane::codec {
+
+/** Where the codec reads bytes from. */
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    /**
+     * Copies up to n bytes into dst and returns how many. Fewer than n only when the data ended
+     * or could not be read; after that every call returns 0. Never writes past dst[n - 1].
+     */
+    virtual size_t read(uint8_t* dst, size_t n) = 0;
+};
+
+/** Where the codec writes bytes to. */
+class ByteSink
+{
+public:
+    virtual ~ByteSink() = default;
+    /** Takes all n bytes of src, or returns false when they cannot all be written. */
+    virtual bool write(const uint8_t* src, size_t n) = 0;
+};
+
+/** Reads a caller's buffer, which must outlive it. */
+class MemorySource final : public ByteSource
+{
+public:
+    MemorySource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    size_t read(uint8_t* dst, size_t n) override;
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+/** Appends to a caller's vector. */
+class VectorSink final : public ByteSink
+{
+public:
+    explicit VectorSink(std::vector<uint8_t>& out) : m_out(out) {}
+    bool write(const uint8_t* src, size_t n) override;
+
+private:
+    std::vector<uint8_t>& m_out;
+};
+
+/** Writes into a caller's fixed buffer and refuses what does not fit, as a full disk would. */
+class BufferSink final : public ByteSink
+{
+public:
+    BufferSink(uint8_t* buffer, size_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
+    bool write(const uint8_t* src, size_t n) override;
+    size_t size() const { return m_size; }
+    void clear() { m_size = 0; }
+
+private:
+    uint8_t* m_buffer;
+    size_t m_capacity;
+    size_t m_size = 0;
+};
+
+/** Reads an open stdio stream; a read error counts as the end. Does not close it. */
+class FileSource final : public ByteSource
+{
+public:
+    explicit FileSource(std::FILE* file) : m_file(file) {}
+    size_t read(uint8_t* dst, size_t n) override;
+    /** True when the stream failed rather than ended. */
+    bool failed() const { return std::ferror(m_file) != 0; }
+
+private:
+    std::FILE* m_file;
+    bool m_done = false;
+};
+
+/** Writes an open stdio stream. Does not flush or close it. */
+class FileSink final : public ByteSink
+{
+public:
+    explicit FileSink(std::FILE* file) : m_file(file) {}
+    bool write(const uint8_t* src, size_t n) override;
+
+private:
+    std::FILE* m_file;
+};
+
+} // namespace orvane::codec

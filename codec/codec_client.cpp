@@ -1,0 +1,117 @@
+#include "codec/codec_client.h"
+
+#include "codec/failure_text.h"
+#include "codec/orvane_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+#include <type_traits>
+
+namespace orvane {
+
+static_assert(std::is_same_v<decltype(&DOIT), unsigned short (*)(short, const char*, const char*)>,
+              "the client calls DOIT with the library's own types");
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+CodecLibrary& programLibrary()
+{
+    static CodecLibrary library(CodecLibraryPath());
+    return library;
+}
+
+} // namespace
+
+QString CodecLibraryPath()
+{
+    // /proc/self/exe names the program even where no application object exists.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QDir::cleanPath(QFileInfo(exe).absolutePath() +
+                           QStringLiteral("/../lib/orvane/liborvane.so"));
+}
+
+CodecLibrary::CodecLibrary(QString path) : m_path(std::move(path)) {}
+
+CodecLibrary::~CodecLibrary()
+{
+    if (m_handle)
+        dlclose(m_handle);
+}
+
+bool CodecLibrary::load(QString* error)
+{
+    if (m_handle)
+        return true;
+    // Only an absolute path: dlopen must never search the current or any other folder.
+    if (!QFileInfo(m_path).isAbsolute()) {
+        setError(error,
+                 QStringLiteral("The compression library path %1 is not absolute.").arg(m_path));
+        return false;
+    }
+    void* handle = dlopen(QFile::encodeName(m_path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        setError(error, QStringLiteral("Cannot load the compression library %1: %2")
+                            .arg(m_path, QString::fromLocal8Bit(dlerror())));
+        return false;
+    }
+    auto doit = reinterpret_cast<Operation>(dlsym(handle, "DOIT"));
+    auto undoit = reinterpret_cast<Operation>(dlsym(handle, "UNDOIT"));
+    if (!doit || !undoit) {
+        dlclose(handle);
+        setError(error,
+                 QStringLiteral("The compression library %1 lacks DOIT or UNDOIT.").arg(m_path));
+        return false;
+    }
+    m_handle = handle;
+    m_doit = doit;
+    m_undoit = undoit;
+    return true;
+}
+
+bool CodecLibrary::run(bool compressing, const QString& source, const QString& destination,
+                       QString* error)
+{
+    if (!load(error))
+        return false;
+    const QByteArray in = QFile::encodeName(source);
+    const QByteArray out = QFile::encodeName(destination);
+    const Operation operation = compressing ? m_doit : m_undoit;
+    if (operation(kOrvaneGuard, in.constData(), out.constData()) != 0)
+        return true;
+    const auto direction = compressing ? codec::Direction::Compress : codec::Direction::Expand;
+    setError(error,
+             QString::fromLocal8Bit(
+                 codec::DescribeFailure(direction, in.toStdString(), out.toStdString()).c_str()));
+    return false;
+}
+
+bool CodecLibrary::compress(const QString& source, const QString& destination, QString* error)
+{
+    return run(true, source, destination, error);
+}
+
+bool CodecLibrary::expand(const QString& source, const QString& destination, QString* error)
+{
+    return run(false, source, destination, error);
+}
+
+bool CompressFile(const QString& source, const QString& destination, QString* error)
+{
+    return programLibrary().compress(source, destination, error);
+}
+
+bool ExpandFile(const QString& source, const QString& destination, QString* error)
+{
+    return programLibrary().expand(source, destination, error);
+}
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+/**
+ * Compresses the file source into destination through the compression library, loaded on the
+ * first call from CodecLibraryPath(). True on success. Otherwise false with *error (when given)
+ * set to a sentence for the user; the destination is then as it was before the call.
+ */
+bool CompressFile(const QString& source, const QString& destination, QString* error = nullptr);
+
+/** Expands the compressed file source into destination; results as CompressFile. */
+bool ExpandFile(const QString& source, const QString& destination, QString* error = nullptr);
+
+/** The program's own copy of the library: <folder of the running
+ * program>/../lib/orvane/liborvane.so. */
+QString CodecLibraryPath();
+
+/**
+ * One compression library, loaded from an absolute path at the first call that needs it (and
+ * tried again at the next call when loading failed). Not for use from two threads at once.
+ */
+class CodecLibrary
+{
+public:
+    explicit CodecLibrary(QString path);
+    ~CodecLibrary();
+    CodecLibrary(const CodecLibrary&) = delete;
+    CodecLibrary& operator=(const CodecLibrary&) = delete;
+
+    /** As CompressFile, through this library. */
+    bool compress(const QString& source, const QString& destination, QString* error);
+    /** As ExpandFile, through this library. */
+    bool expand(const QString& source, const QString& destination, QString* error);
+
+    const QString& path() const { return m_path; }
+
+private:
+    using Operation = unsigned short (*)(short, const char*, const char*);
+
+    bool load(QString* error);
+    bool run(bool compressing, const QString& source, const QString& destination, QString* error);
+
+    QString m_path;
+    void* m_handle = nullptr;
+    Operation m_doit = nullptr;
+    Operation m_undoit = nullptr;
+};
+
+} // namespace orvane

@@ -1,0 +1,118 @@
+#include "codec/expander.h"
+
+#include "codec/bit_io.h"
+
+#include <cstring>
+
+namespace orvane::codec {
+
+namespace {
+
+constexpr unsigned kLiteralBits = 9;
+constexpr unsigned kMarkerBits = 5; // flag and length code: enough to see the end marker
+constexpr unsigned kCopyBits = 18;
+
+// Near the end of the input: whether the held bits complete the next token.
+bool holdsWholeToken(uint64_t bits, unsigned count)
+{
+    if (count == 0)
+        return false;
+    if ((bits & 1) == 0)
+        return count >= kLiteralBits;
+    if (count < kMarkerBits)
+        return false;
+    return ((bits >> 1) & 15) == kEndCode || count >= kCopyBits;
+}
+
+// Copies n bytes (3..17) between regions that do not overlap.
+inline void copyShort(uint8_t* dst, const uint8_t* src, unsigned n)
+{
+    if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, src, 8);
+        if (n > 16) {
+            uint64_t middle;
+            std::memcpy(&middle, src + 8, 8);
+            std::memcpy(dst + 8, &middle, 8);
+            dst[16] = src[16];
+        } else {
+            std::memcpy(&tail, src + n - 8, 8);
+            std::memcpy(dst + n - 8, &tail, 8);
+        }
+        std::memcpy(dst, &head, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, src, 4);
+        std::memcpy(&tail, src + n - 4, 4);
+        std::memcpy(dst, &head, 4);
+        std::memcpy(dst + n - 4, &tail, 4);
+    } else {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+    }
+}
+
+} // namespace
+
+CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
+{
+    BitReader in(source, st.stream, sizeof st.stream);
+    uint8_t* const w = st.window;
+    unsigned i = 0;
+    for (;;) {
+        if (in.count() < kCopyBits && in.fill() < kCopyBits &&
+            !holdsWholeToken(in.bits(), in.count()))
+            return CodecResult::InputEnded;
+        const uint64_t bits = in.bits();
+
+        if ((bits & 1) == 0) {
+            w[i++] = uint8_t(bits >> 1);
+            in.skip(kLiteralBits);
+            if (i == kWindowSize) {
+                if (!sink.write(w, kWindowSize))
+                    return CodecResult::WriteFailed;
+                i = 0;
+            }
+            continue;
+        }
+
+        const unsigned code = unsigned(bits >> 1) & 15;
+        if (code == kEndCode) {
+            in.skip(kMarkerBits);
+            return i == 0 || sink.write(w, i) ? CodecResult::Ok : CodecResult::WriteFailed;
+        }
+        const unsigned length = code + kMinCopy;
+        const unsigned distance = unsigned(bits >> 5) & kWindowMask;
+        in.skip(kCopyBits);
+        unsigned from = (i - distance) & kWindowMask;
+
+        const bool apart = from + length <= i || from >= i + length;
+        if (apart && i + length <= kWindowSize && from + length <= kWindowSize) {
+            copyShort(w + i, w + from, length);
+            i += length;
+        } else if (distance == 1 && i + length <= kWindowSize && i != 0) {
+            std::memset(w + i, w[i - 1], length); // a run of the previous byte
+            i += length;
+        } else {
+            // Overlapping or wrapping: one byte at a time, as the format defines it.
+            for (unsigned k = 0; k < length; ++k) {
+                w[i] = w[from];
+                from = (from + 1) & kWindowMask;
+                if (++i == kWindowSize) {
+                    if (!sink.write(w, kWindowSize))
+                        return CodecResult::WriteFailed;
+                    i = 0;
+                }
+            }
+            continue;
+        }
+        if (i == kWindowSize) {
+            if (!sink.write(w, kWindowSize))
+                return CodecResult::WriteFailed;
+            i = 0;
+        }
+    }
+}
+
+} // namespace orvane::codec

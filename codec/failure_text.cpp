@@ -1,0 +1,61 @@
+#include "codec/failure_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::codec {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool destinationWritable(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) == 0)
+        return !S_ISDIR(info.st_mode) && access(path.c_str(), W_OK) == 0;
+    return access(folderOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+std::string DescribeFailure(Direction direction, const std::string& source,
+                            const std::string& destination)
+{
+    const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "Cannot open " + source + ": " + std::strerror(errno) + ".";
+    struct stat sourceInfo
+    {
+    };
+    const bool isFolder = fstat(fd, &sourceInfo) == 0 && S_ISDIR(sourceInfo.st_mode);
+    close(fd);
+    if (isFolder)
+        return "Cannot open " + source + ": it is a folder.";
+
+    struct stat destinationInfo
+    {
+    };
+    if (stat(destination.c_str(), &destinationInfo) == 0 &&
+        destinationInfo.st_dev == sourceInfo.st_dev && destinationInfo.st_ino == sourceInfo.st_ino)
+        return source + " and " + destination + " are the same file.";
+    if (!destinationWritable(destination))
+        return "Cannot write " + destination + ".";
+    if (direction == Direction::Expand)
+        return "Cannot expand " + source + ": it is damaged or incomplete, or " + destination +
+               " could not be written.";
+    return "Cannot write " + destination + " (is the disk full?).";
+}
+
+} // namespace orvane::codec

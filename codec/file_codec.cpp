@@ -1,0 +1,205 @@
+#include "codec/file_codec.h"
+
+#include "codec/byte_stream.h"
+#include "codec/compressor.h"
+#include "codec/expander.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::codec {
+
+namespace {
+
+using StreamOperation = CodecResult (*)(CodecState&, ByteSource&, ByteSink&);
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates a new, unique file beside target; -1 when the folder does not allow it.
+int createBeside(const std::string& target, std::string* created)
+{
+    static unsigned counter = 0;
+    const std::string stem = folderOf(target) + "/." + nameOf(target) + ".";
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const unsigned long tag = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 20) ^
+                                  (unsigned long)(++counter * 2654435761u);
+        std::string candidate = stem + std::to_string(tag % 1000000007ul) + ".part";
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *created = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+/** The destination file of one call: a new file renamed over the target, or the target itself. */
+class Destination
+{
+public:
+    ~Destination()
+    {
+        if (m_file)
+            std::fclose(m_file);
+        if (!m_partPath.empty())
+            unlink(m_partPath.c_str());
+    }
+
+    FileResult open(const char* path, const struct stat& source)
+    {
+        struct stat existing
+        {
+        };
+        const bool exists = stat(path, &existing) == 0;
+        if (exists) {
+            if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino)
+                return FileResult::SameFile;
+            if (S_ISDIR(existing.st_mode))
+                return FileResult::DestinationUnwritable;
+            if (!S_ISREG(existing.st_mode)) {
+                // A device or a pipe cannot be replaced; it is written in place.
+                m_file = std::fopen(path, "wbe");
+                return m_file ? FileResult::Ok : FileResult::DestinationUnwritable;
+            }
+            if (access(path, W_OK) != 0)
+                return FileResult::DestinationUnwritable;
+            char resolved[PATH_MAX];
+            if (!realpath(path, resolved))
+                return FileResult::DestinationUnwritable;
+            m_targetPath = resolved;
+        } else {
+            struct stat link
+            {
+            };
+            if (errno != ENOENT || lstat(path, &link) == 0)
+                return FileResult::DestinationUnwritable; // unreachable, or a dangling link
+            m_targetPath = path;
+        }
+
+        const int fd = createBeside(m_targetPath, &m_partPath);
+        if (fd < 0)
+            return FileResult::DestinationUnwritable;
+        if (exists) {
+            // The replacement keeps what the old file allowed and, where permitted, its owner.
+            fchmod(fd, existing.st_mode & 07777);
+            if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
+                fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+                // Not ours to give away: the new file stays ours.
+            }
+        }
+        m_file = fdopen(fd, "wb");
+        if (!m_file) {
+            close(fd);
+            return FileResult::DestinationUnwritable;
+        }
+        return FileResult::Ok;
+    }
+
+    std::FILE* file() const { return m_file; }
+
+    /** Flushes, closes and puts the file in place; false when any of it fails. */
+    bool commit()
+    {
+        std::FILE* file = m_file;
+        m_file = nullptr;
+        bool ok = std::fflush(file) == 0;
+        if (ok && !m_partPath.empty())
+            ok = fsync(fileno(file)) == 0;
+        ok = std::fclose(file) == 0 && ok;
+        if (!ok || m_partPath.empty())
+            return ok;
+        if (rename(m_partPath.c_str(), m_targetPath.c_str()) != 0)
+            return false;
+        m_partPath.clear();
+        return true;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    std::string m_targetPath;
+    std::string m_partPath; // removed unless committed
+};
+
+FileResult run(CodecState& st, const char* sourcePath, const char* destinationPath,
+               StreamOperation operation)
+{
+    if (!sourcePath)
+        return FileResult::SourceUnreadable;
+    if (!destinationPath)
+        return FileResult::DestinationUnwritable;
+
+    std::FILE* source = std::fopen(sourcePath, "rbe");
+    if (!source)
+        return FileResult::SourceUnreadable;
+    struct stat sourceInfo
+    {
+    };
+    if (fstat(fileno(source), &sourceInfo) != 0 || S_ISDIR(sourceInfo.st_mode)) {
+        std::fclose(source);
+        return FileResult::SourceUnreadable;
+    }
+
+    FileResult result;
+    {
+        Destination destination;
+        result = destination.open(destinationPath, sourceInfo);
+        if (result == FileResult::Ok) {
+            std::setvbuf(source, st.sourceFileBuffer, _IOFBF, sizeof st.sourceFileBuffer);
+            std::setvbuf(destination.file(), st.destinationFileBuffer, _IOFBF,
+                         sizeof st.destinationFileBuffer);
+            FileSource in(source);
+            FileSink out(destination.file());
+            switch (operation(st, in, out)) {
+            case CodecResult::Ok:
+                result = destination.commit() ? FileResult::Ok : FileResult::WriteFailed;
+                break;
+            case CodecResult::WriteFailed:
+                result = FileResult::WriteFailed;
+                break;
+            case CodecResult::InputEnded:
+                result = FileResult::InputEnded;
+                break;
+            }
+        }
+        // The destination closes (and an unfinished one disappears) before its buffer is free.
+    }
+    std::fclose(source);
+    return result;
+}
+
+} // namespace
+
+FileResult CompressPath(CodecState& state, const char* source, const char* destination)
+{
+    return run(state, source, destination, &Compress);
+}
+
+FileResult ExpandPath(CodecState& state, const char* source, const char* destination)
+{
+    return run(state, source, destination, &Expand);
+}
+
+} // namespace orvane::codec

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "codec/codec_state.h"
+
+namespace orvane::codec {
+
+/** How a whole-file operation ended. */
+enum class FileResult
+{
+    Ok,
+    SourceUnreadable,      ///< missing path, cannot be opened, or a folder
+    SameFile,              ///< source and destination are one file (same device and inode)
+    DestinationUnwritable, ///< missing path, cannot be created or replaced
+    WriteFailed,           ///< a write, flush or the final rename failed
+    InputEnded,            ///< the compressed source ended before its end marker
+};
+
+/**
+ * Compresses the file source into the file destination with the tables of state.
+ *
+ * The source is opened first: when that fails nothing else is touched. A regular (or absent)
+ * destination is written as a new file in its own folder and renamed over it only when the whole
+ * stream was written and flushed to disk; on any failure that file is removed and the destination
+ * stays as it was. A symbolic link as destination is followed; an existing destination that is a
+ * device or a pipe is written in place. The new file keeps the mode of the one it replaces.
+ * A source that fails while being read is compressed up to that point.
+ */
+FileResult CompressPath(CodecState& state, const char* source, const char* destination);
+
+/** Expands the compressed file source into destination, writing it as CompressPath does. */
+FileResult ExpandPath(CodecState& state, const char* source, const char* destination);
+
+} // namespace orvane::codec

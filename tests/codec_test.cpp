@@ -1,0 +1,810 @@
+// The codec in memory: stream format, compressor choices, expander, bit packing.
+
+#include "codec/bit_io.h"
+#include "codec/byte_stream.h"
+#include "codec/codec_state.h"
+#include "codec/compressor.h"
+#include "codec/expander.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace orvane::codec;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::unique_ptr<CodecState> freshState()
+{
+    return std::make_unique<CodecState>(); // zeroed, as in a newly loaded library
+}
+
+Bytes compress(CodecState& state, const Bytes& data)
+{
+    Bytes out;
+    MemorySource source(data.data(), data.size());
+    VectorSink sink(out);
+    EXPECT_EQ(Compress(state, source, sink), CodecResult::Ok);
+    return out;
+}
+
+Bytes expand(CodecState& state, const Bytes& stream, CodecResult expected = CodecResult::Ok)
+{
+    Bytes out;
+    MemorySource source(stream.data(), stream.size());
+    VectorSink sink(out);
+    EXPECT_EQ(Expand(state, source, sink), expected);
+    return out;
+}
+
+// ---- inputs -------------------------------------------------------------------------------
+
+Bytes randomBytes(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b)
+        x = uint8_t(rng());
+    return b;
+}
+
+Bytes runOf(size_t n, uint8_t value)
+{
+    return Bytes(n, value);
+}
+
+// Words from a small vocabulary: many matches of every length and distance.
+Bytes wordsText(size_t n, uint32_t seed)
+{
+    static const char* const words[] = {"the ",  "orc ",    "door ", "corridor ", "stairs ",
+                                        "trap ", "torch ",  "a ",    "dragon ",   "gold ",
+                                        "\n",    "room 1 ", "of ",   "dungeon ",  "keep "};
+    std::mt19937 rng(seed);
+    Bytes b;
+    while (b.size() < n) {
+        const char* w = words[rng() % std::size(words)];
+        b.insert(b.end(), w, w + std::strlen(w));
+    }
+    b.resize(n);
+    return b;
+}
+
+// Rows of bitmap-like pixels with a few changes: long-range copies across the window's end.
+Bytes pixelRows(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const size_t row = 1500;
+    Bytes base(row, 0xFF);
+    for (size_t x = 0; x < row; x += 75)
+        base[x] = base[x + 1] = base[x + 2] = 0x20;
+    Bytes b;
+    while (b.size() < n) {
+        Bytes r = base;
+        r[rng() % row] = uint8_t(rng());
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    b.resize(n);
+    return b;
+}
+
+// ---- tokens -------------------------------------------------------------------------------
+
+struct Token
+{
+    bool copy;
+    unsigned length; // 1 for a literal
+    unsigned distance;
+    uint8_t literal;
+    bool operator==(const Token&) const = default;
+};
+
+Token lit(uint8_t byte)
+{
+    return {false, 1, 0, byte};
+}
+Token cp(unsigned length, unsigned distance)
+{
+    return {true, length, distance, 0};
+}
+
+std::ostream& operator<<(std::ostream& os, const Token& t)
+{
+    if (t.copy)
+        return os << "copy(" << t.length << "," << t.distance << ")";
+    return os << "lit(" << int(t.literal) << ")";
+}
+
+class BitCursor
+{
+public:
+    explicit BitCursor(const Bytes& b) : m_bytes(b) {}
+    bool has(size_t n) const { return m_bit + n <= 8 * m_bytes.size(); }
+    unsigned take(unsigned n)
+    {
+        unsigned v = 0;
+        for (unsigned k = 0; k < n; ++k, ++m_bit)
+            v |= unsigned((m_bytes[m_bit / 8] >> (m_bit % 8)) & 1) << k;
+        return v;
+    }
+    size_t bit() const { return m_bit; }
+
+private:
+    const Bytes& m_bytes;
+    size_t m_bit = 0;
+};
+
+struct Parsed
+{
+    std::vector<Token> tokens;
+    std::vector<size_t> tokenEndBit; // bit just past each token
+    size_t markerEndBit = 0;         // bit just past the end marker's length code
+    size_t markerFullEndBit = 0;     // bit just past its 13 distance bits
+};
+
+// Reads the tokens of a well-formed stream.
+Parsed parse(const Bytes& stream)
+{
+    Parsed p;
+    BitCursor c(stream);
+    for (;;) {
+        if (!c.has(1)) {
+            ADD_FAILURE() << "stream without end marker";
+            return p;
+        }
+        if (c.take(1) == 0) {
+            p.tokens.push_back(lit(uint8_t(c.take(8))));
+        } else {
+            const unsigned code = c.take(4);
+            if (code == 15) {
+                p.markerEndBit = c.bit();
+                EXPECT_EQ(c.take(13), 0u) << "end marker distance";
+                p.markerFullEndBit = c.bit();
+                return p;
+            }
+            const unsigned distance = c.take(13);
+            p.tokens.push_back(cp(code + 3, distance));
+        }
+        p.tokenEndBit.push_back(c.bit());
+    }
+}
+
+// Packs tokens least significant bit first, one bit at a time.
+Bytes pack(const std::vector<Token>& tokens, bool endMarker = true)
+{
+    Bytes out;
+    size_t bit = 0;
+    auto put = [&](unsigned v, unsigned n) {
+        for (unsigned k = 0; k < n; ++k, ++bit) {
+            if (bit % 8 == 0)
+                out.push_back(0);
+            out.back() |= uint8_t(((v >> k) & 1) << (bit % 8));
+        }
+    };
+    for (const Token& t : tokens) {
+        if (t.copy) {
+            put(1, 1);
+            put(t.length - 3, 4);
+            put(t.distance, 13);
+        } else {
+            put(0, 1);
+            put(t.literal, 8);
+        }
+    }
+    if (endMarker) {
+        put(1, 1);
+        put(15, 4);
+        put(0, 13);
+    }
+    return out;
+}
+
+// ---- a plain model of the compressor and expander, step for step --------------------------
+
+class Model
+{
+public:
+    Bytes compress(const Bytes& src)
+    {
+        Bytes out;
+        m_out = &out;
+        std::fill(std::begin(buckets), std::end(buckets), 0xFFFF);
+        m_acc = 0;
+        m_count = 0;
+        size_t readPos = 0;
+        unsigned s = 0;
+        bool wrapped = false;
+        for (;;) {
+            if (wrapped)
+                for (unsigned i = s; i < s + 1024; ++i) {
+                    const unsigned v = back[i];
+                    if (v < 0x8000)
+                        next[v] = 0xFFFF;
+                    else if (v != 0xFFFF)
+                        buckets[v - 0x8000] = 0xFFFF;
+                }
+            const size_t n = std::min<size_t>(1024, src.size() - readPos);
+            std::memcpy(window + s, src.data() + readPos, n);
+            readPos += n;
+            if (n == 0)
+                break;
+            if (s == 0)
+                std::memcpy(window + 8192, window, 17);
+            enter(s, unsigned(n));
+            code(s, unsigned(n));
+            s += 1024;
+            if (s == 8192) {
+                s = 0;
+                wrapped = true;
+            }
+        }
+        emit(1, 1);
+        emit(15, 4);
+        emit(0, 13);
+        if (m_count > 0)
+            emit(0, 8 - m_count);
+        return out;
+    }
+
+    Bytes expand(const Bytes& stream, bool* ok)
+    {
+        Bytes out;
+        size_t in = 0;
+        unsigned last = 0, unread = 0;
+        bool ended = false;
+        auto bits = [&](unsigned n) -> unsigned {
+            unsigned v = unread ? last >> (8 - unread) : 0;
+            unsigned have = unread;
+            while (have < n) {
+                if (in == stream.size()) {
+                    ended = true;
+                    return 0;
+                }
+                last = stream[in++];
+                v |= last << have;
+                have += 8;
+            }
+            unread = have - n;
+            return v & ((1u << n) - 1);
+        };
+        unsigned i = 0;
+        for (;;) {
+            const unsigned flag = bits(1);
+            if (ended)
+                break;
+            if (flag == 0) {
+                const unsigned b = bits(8);
+                if (ended)
+                    break;
+                window[i++] = uint8_t(b);
+            } else {
+                const unsigned c = bits(4);
+                if (ended)
+                    break;
+                if (c == 15) {
+                    out.insert(out.end(), window, window + i);
+                    *ok = true;
+                    return out;
+                }
+                const unsigned d = bits(13);
+                if (ended)
+                    break;
+                unsigned from = (i - d) & 0x1FFF;
+                for (unsigned k = 0; k < c + 3; ++k) {
+                    window[i] = window[from];
+                    from = (from + 1) & 0x1FFF;
+                    if (++i == 8192) {
+                        out.insert(out.end(), window, window + 8192);
+                        i = 0;
+                    }
+                }
+                continue;
+            }
+            if (i == 8192) {
+                out.insert(out.end(), window, window + 8192);
+                i = 0;
+            }
+        }
+        *ok = false;
+        return out;
+    }
+
+    uint8_t window[8192 + 17] = {};
+
+private:
+    void enter(unsigned s, unsigned n)
+    {
+        if (n <= 2) {
+            for (unsigned i = s; i < s + n; ++i)
+                next[i] = back[i] = 0xFFFF;
+            return;
+        }
+        next[s + n - 2] = back[s + n - 2] = next[s + n - 1] = back[s + n - 1] = 0xFFFF;
+        for (unsigned i = s; i <= s + n - 3; ++i) {
+            const unsigned h = ((window[i] << 8) ^ (window[i + 1] << 4) ^ window[i + 2]) & 0x3FF;
+            back[i] = uint16_t(0x8000 + h);
+            next[i] = buckets[h];
+            if (buckets[h] != 0xFFFF)
+                back[buckets[h]] = uint16_t(i);
+            buckets[h] = uint16_t(i);
+        }
+    }
+
+    void code(unsigned s, unsigned n)
+    {
+        unsigned a = s, r = n;
+        while (r != 0) {
+            unsigned best = 2, bestPos = 0, probes = 100;
+            uint8_t key = window[a + 2];
+            unsigned d = a;
+            while ((d = next[d]) != 0xFFFF) {
+                if (window[d + best] == key) {
+                    unsigned count = 0;
+                    while (count < 17 && window[a + count] == window[d + count])
+                        ++count;
+                    if (count > best) {
+                        best = count;
+                        bestPos = d;
+                        if (best == 17)
+                            break;
+                        key = window[a + best];
+                    }
+                }
+                if (--probes == 0)
+                    break;
+            }
+            if (best > r)
+                best = r;
+            if (best >= 3) {
+                emit(1, 1);
+                emit(best - 3, 4);
+                emit((a - bestPos) & 0x1FFF, 13);
+                a += best;
+                r -= best;
+            } else {
+                emit(0, 1);
+                emit(window[a], 8);
+                ++a;
+                --r;
+            }
+        }
+    }
+
+    // The 16-bit accumulator writer, with its reload when a field does not fit.
+    void emit(unsigned value, unsigned n)
+    {
+        if (m_count + n > 16) {
+            m_out->push_back(uint8_t(m_acc | (value << m_count)));
+            m_acc = uint16_t(value >> (8 - m_count));
+            m_count = m_count + n - 8;
+        } else {
+            m_acc = uint16_t(m_acc | (value << m_count));
+            m_count += n;
+        }
+        while (m_count >= 8) {
+            m_out->push_back(uint8_t(m_acc));
+            m_acc >>= 8;
+            m_count -= 8;
+        }
+    }
+
+    uint16_t buckets[1024] = {};
+    uint16_t next[8192] = {};
+    uint16_t back[8192] = {};
+    Bytes* m_out = nullptr;
+    uint16_t m_acc = 0;
+    unsigned m_count = 0;
+};
+
+} // namespace
+
+// ---- the worked examples ------------------------------------------------------------------
+
+struct Example
+{
+    const char* name;
+    Bytes source;
+    Bytes stream;
+};
+
+class CodecExample : public ::testing::TestWithParam<Example>
+{
+};
+
+TEST_P(CodecExample, CompressesFromAFreshWindowToTheseBytes)
+{
+    auto state = freshState();
+    EXPECT_EQ(compress(*state, GetParam().source), GetParam().stream);
+}
+
+TEST_P(CodecExample, ExpandsBackToTheSource)
+{
+    auto state = freshState();
+    EXPECT_EQ(expand(*state, GetParam().stream), GetParam().source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, CodecExample,
+    ::testing::Values(
+        Example{"Empty", {}, {0x1F, 0x00, 0x00}},
+        Example{"OneByte", {0x61}, {0xC2, 0x3E, 0x00, 0x00}},
+        Example{"TenEqualBytes", runOf(10, 0x61), {0xC2, 0x5A, 0x00, 0xF8, 0x00, 0x00}},
+        Example{"AbcFourTimes",
+                {0x61, 0x62, 0x63, 0x61, 0x62, 0x63, 0x61, 0x62, 0x63, 0x61, 0x62, 0x63},
+                {0xC2, 0x88, 0x19, 0x6B, 0x03, 0xE0, 0x03, 0x00}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- round trips --------------------------------------------------------------------------
+
+enum class Kind
+{
+    Random,
+    Run,
+    Words,
+    Pixels
+};
+
+Bytes make(Kind kind, size_t n, uint32_t seed = 7)
+{
+    switch (kind) {
+    case Kind::Random:
+        return randomBytes(n, seed);
+    case Kind::Run:
+        return runOf(n, 0xA5);
+    case Kind::Words:
+        return wordsText(n, seed);
+    case Kind::Pixels:
+        return pixelRows(n, seed);
+    }
+    return {};
+}
+
+class CodecRoundTrip : public ::testing::TestWithParam<std::tuple<Kind, size_t>>
+{
+};
+
+TEST_P(CodecRoundTrip, GivesBackTheSourceWithinTheSizeBound)
+{
+    const auto [kind, size] = GetParam();
+    const Bytes source = make(kind, size);
+    auto state = freshState();
+    const Bytes stream = compress(*state, source);
+    EXPECT_LE(stream.size(), MaxCompressedSize(size));
+    EXPECT_EQ(expand(*state, stream), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CodecRoundTrip,
+                         ::testing::Combine(::testing::Values(Kind::Random, Kind::Run, Kind::Words,
+                                                              Kind::Pixels),
+                                            ::testing::Values(0, 1, 2, 1023, 1024, 1025, 8191, 8192,
+                                                              8193, 4 * 8192, 5 * 8192 + 1000)));
+
+// ---- the compressor's exact choices -------------------------------------------------------
+
+TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
+{
+    // Both keep their window from call to call, so stale bytes must steer both alike.
+    auto state = freshState();
+    auto model = std::make_unique<Model>();
+    struct Step
+    {
+        bool compressing;
+        Bytes data;
+    };
+    const Step steps[] = {
+        {true, wordsText(30000, 1)},
+        {true, {0x61, 0x62, 0x63, 0x61, 0x62, 0x63, 0x61, 0x62}}, // ties settled by old bytes
+        {true, pixelRows(3 * 8192 + 333, 2)},
+        {true, runOf(9000, 0x00)},
+        {false, compress(*freshState(), wordsText(12000, 3))},
+        {true, wordsText(700, 4)},
+        {false, randomBytes(5000, 5)}, // garbage: wrong bytes, same in both
+        {true, randomBytes(20000, 6)},
+        {true, pixelRows(2 * 8192, 7)},
+        {true, wordsText(8192 * 3 + 1024, 8)},
+        {true, Bytes{1, 2}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step of " << step.data.size() << " bytes");
+        if (step.compressing) {
+            const Bytes expected = model->compress(step.data);
+            EXPECT_EQ(compress(*state, step.data), expected);
+        } else {
+            bool ok = false;
+            const Bytes expected = model->expand(step.data, &ok);
+            Bytes out;
+            MemorySource source(step.data.data(), step.data.size());
+            VectorSink sink(out);
+            const CodecResult result = Expand(*state, source, sink);
+            EXPECT_EQ(result == CodecResult::Ok, ok);
+            EXPECT_EQ(out, expected);
+        }
+        EXPECT_EQ(std::memcmp(state->window, model->window, sizeof model->window), 0);
+    }
+}
+
+// The tokens the compressor must give for a run of one byte, block by block.
+std::vector<Token> expectedRunTokens(size_t n, uint8_t value)
+{
+    std::vector<Token> t;
+    for (size_t s = 0; s < n; s += 1024) {
+        size_t r = std::min<size_t>(1024, n - s);
+        bool first = true;
+        if (s == 0) {
+            t.push_back(lit(value));
+            --r;
+            first = false;
+        }
+        // A block's last two positions are never entered, so a later block first finds the
+        // third-last byte of the block before.
+        while (r >= 3) {
+            const unsigned length = unsigned(std::min<size_t>(17, r));
+            t.push_back(cp(length, first ? 3 : 1));
+            r -= length;
+            first = false;
+        }
+        while (r-- > 0)
+            t.push_back(lit(value));
+    }
+    return t;
+}
+
+class CodecRun : public ::testing::TestWithParam<std::tuple<size_t, uint8_t>>
+{
+};
+
+TEST_P(CodecRun, IsOneLiteralAndShortCopiesKeptInsideTheirBlocks)
+{
+    const auto [n, value] = GetParam();
+    auto state = freshState();
+    compress(*state, wordsText(9000, 9)); // whatever an earlier call left must not matter
+    EXPECT_EQ(parse(compress(*state, runOf(n, value))).tokens, expectedRunTokens(n, value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CodecRun,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 18, 19, 1024, 1025, 1027,
+                                                              2051, 8192 + 1024 + 5, 3 * 8192 + 7),
+                                            ::testing::Values(0x00, 0x61, 0xFF)));
+
+TEST(CodecCompressor, KeepsEveryCopyInsideOneBlockAndTheWindow)
+{
+    auto state = freshState();
+    const Bytes inputs[] = {wordsText(40000, 11), pixelRows(5 * 8192 + 77, 12),
+                            randomBytes(3000, 13), wordsText(1030, 14)};
+    for (const Bytes& input : inputs) {
+        const Parsed p = parse(compress(*state, input));
+        size_t pos = 0;
+        for (const Token& t : p.tokens) {
+            if (t.copy) {
+                EXPECT_GE(t.length, 3u);
+                EXPECT_LE(t.length, 17u);
+                EXPECT_GE(t.distance, 1u);
+                EXPECT_LE(t.distance, pos);
+                EXPECT_EQ(pos / 1024, (pos + t.length - 1) / 1024) << "copy at " << pos;
+            } else {
+                EXPECT_EQ(t.literal, input[pos]);
+            }
+            pos += t.length;
+        }
+        EXPECT_EQ(pos, input.size());
+    }
+}
+
+TEST(CodecCompressor, EarlierCallsNeverChangeWhatAStreamExpandsTo)
+{
+    const Bytes target = pixelRows(3 * 8192 + 500, 21);
+    auto writer = freshState();
+    auto reader = freshState();
+    // Each round leaves different bytes in both windows before the target passes through.
+    const Bytes histories[] = {wordsText(20000, 22), runOf(10000, 0xFF), randomBytes(9000, 23),
+                               pixelRows(8192, 24)};
+    for (const Bytes& history : histories) {
+        compress(*writer, history);
+        expand(*reader, compress(*reader, history));
+        EXPECT_EQ(expand(*reader, compress(*writer, target)), target);
+    }
+}
+
+// ---- the expander -------------------------------------------------------------------------
+
+struct Tokens
+{
+    const char* name;
+    Bytes stream;
+    Bytes output;
+};
+
+class CodecExpandTokens : public ::testing::TestWithParam<Tokens>
+{
+};
+
+TEST_P(CodecExpandTokens, AcceptsAnyTokensOnAFreshWindow)
+{
+    auto state = freshState();
+    EXPECT_EQ(expand(*state, GetParam().stream), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, CodecExpandTokens,
+    ::testing::Values(Tokens{"OverlappingCopy",
+                             pack({lit('a'), lit('b'), cp(7, 2)}),
+                             {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
+                      Tokens{"CopyBeforeTheStartReadsTheWindow",
+                             pack({lit(9), cp(3, 8191), lit(8)}),
+                             {9, 0, 0, 0, 8}},
+                      Tokens{"DistanceZeroKeepsTheSlot", pack({cp(4, 0), lit(1)}), {0, 0, 0, 0, 1}},
+                      Tokens{"LongestCopy", pack({lit(5), cp(17, 1)}), Bytes(18, 5)},
+                      Tokens{"MarkerWithoutItsDistanceBits", {0x1F}, {}},
+                      Tokens{"BytesAfterTheMarker", {0xC2, 0x3E, 0x00, 0x00, 0xFF, 0x12}, {0x61}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodecExpander, IgnoresWhateverFollowsTheEndMarker)
+{
+    auto state = freshState();
+    const Bytes source = wordsText(20000, 31);
+    const Bytes stream = compress(*state, source);
+    const Bytes trailers[] = {{0x00}, {0xFF, 0xFF, 0xFF}, randomBytes(100, 32), stream};
+    for (const Bytes& trailer : trailers) {
+        Bytes longer = stream;
+        longer.insert(longer.end(), trailer.begin(), trailer.end());
+        EXPECT_EQ(expand(*state, longer), source);
+    }
+}
+
+TEST(CodecExpander, CutStreamFailsWithOnlyTheWholeWindowsBeforeTheCut)
+{
+    auto state = freshState();
+    const Bytes source = wordsText(3 * 8192 + 777, 41);
+    const Bytes stream = compress(*state, source);
+    const Parsed p = parse(stream);
+    const size_t needed = (p.markerEndBit + 7) / 8; // the marker's distance bits are never read
+
+    for (size_t cut = 0; cut < stream.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
+        const Bytes part(stream.begin(), stream.begin() + cut);
+        if (cut >= needed) {
+            EXPECT_EQ(expand(*state, part), source);
+            continue;
+        }
+        size_t decoded = 0;
+        for (size_t k = 0; k < p.tokens.size() && p.tokenEndBit[k] <= 8 * cut; ++k)
+            decoded += p.tokens[k].length;
+        const Bytes out = expand(*state, part, CodecResult::InputEnded);
+        ASSERT_EQ(out.size(), decoded / 8192 * 8192);
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), source.begin()));
+    }
+}
+
+class RecordingSink final : public ByteSink
+{
+public:
+    bool write(const uint8_t*, size_t n) override
+    {
+        sizes.push_back(n);
+        return true;
+    }
+    std::vector<size_t> sizes;
+};
+
+TEST(CodecExpander, WritesWholeWindowsThenTheRest)
+{
+    const std::pair<size_t, std::vector<size_t>> cases[] = {{0, {}},
+                                                            {1, {1}},
+                                                            {8191, {8191}},
+                                                            {8192, {8192}},
+                                                            {8193, {8192, 1}},
+                                                            {16384, {8192, 8192}},
+                                                            {20000, {8192, 8192, 3616}}};
+    auto state = freshState();
+    for (const auto& [size, writes] : cases) {
+        const Bytes stream = compress(*state, wordsText(size, 51));
+        MemorySource source(stream.data(), stream.size());
+        RecordingSink sink;
+        EXPECT_EQ(Expand(*state, source, sink), CodecResult::Ok);
+        EXPECT_EQ(sink.sizes, writes) << size << " bytes";
+    }
+}
+
+TEST(CodecExpander, GivesAtMostSeventeenBytesPerEighteenBitsOfAnyInput)
+{
+    auto state = freshState();
+    for (uint32_t seed = 0; seed < 50; ++seed) {
+        const Bytes garbage = randomBytes(1 + seed * 37, seed);
+        Bytes out;
+        MemorySource source(garbage.data(), garbage.size());
+        VectorSink sink(out);
+        const CodecResult result = Expand(*state, source, sink);
+        EXPECT_NE(result, CodecResult::WriteFailed);
+        EXPECT_LE(out.size(), garbage.size() * 8 / 18 * 17 + 17);
+    }
+}
+
+// ---- sinks that refuse --------------------------------------------------------------------
+
+TEST(CodecSink, RefusedWritesFailBothDirections)
+{
+    auto state = freshState();
+    const Bytes source = wordsText(50000, 61);
+    const Bytes stream = compress(*state, source);
+    Bytes buffer(std::max(source.size(), stream.size()));
+
+    const std::pair<size_t, CodecResult> compressCases[] = {
+        {0, CodecResult::WriteFailed},
+        {stream.size() / 2, CodecResult::WriteFailed},
+        {stream.size() - 1, CodecResult::WriteFailed},
+        {stream.size(), CodecResult::Ok}};
+    for (const auto& [capacity, result] : compressCases) {
+        MemorySource in(source.data(), source.size());
+        BufferSink out(buffer.data(), capacity);
+        EXPECT_EQ(Compress(*state, in, out), result) << capacity;
+    }
+
+    const std::pair<size_t, CodecResult> expandCases[] = {
+        {0, CodecResult::WriteFailed},
+        {8191, CodecResult::WriteFailed},
+        {source.size() - 1, CodecResult::WriteFailed},
+        {source.size(), CodecResult::Ok}};
+    for (const auto& [capacity, result] : expandCases) {
+        MemorySource in(stream.data(), stream.size());
+        BufferSink out(buffer.data(), capacity);
+        EXPECT_EQ(Expand(*state, in, out), result) << capacity;
+        if (result == CodecResult::Ok) {
+            EXPECT_TRUE(std::equal(source.begin(), source.end(), buffer.begin()));
+        }
+    }
+}
+
+// ---- bit packing --------------------------------------------------------------------------
+
+TEST(CodecBits, WriterAndReaderAgreeWithPlainPackingAtAnyBufferSize)
+{
+    std::mt19937 rng(71);
+    std::vector<std::pair<uint32_t, unsigned>> fields;
+    for (int k = 0; k < 5000; ++k) {
+        const unsigned widths[] = {1, 4, 8, 9, 13, 18, 32};
+        const unsigned n = widths[rng() % std::size(widths)];
+        fields.emplace_back(n == 32 ? uint32_t(rng()) : uint32_t(rng()) & ((1u << n) - 1), n);
+    }
+    // Plain reference: one bit at a time.
+    Bytes plain;
+    size_t bit = 0;
+    for (const auto& [v, n] : fields)
+        for (unsigned k = 0; k < n; ++k, ++bit) {
+            if (bit % 8 == 0)
+                plain.push_back(0);
+            plain.back() |= uint8_t(((v >> k) & 1) << (bit % 8));
+        }
+
+    for (const size_t capacity : {size_t(4), size_t(8), size_t(12), size_t(6144)}) {
+        SCOPED_TRACE(capacity);
+        Bytes written;
+        VectorSink sink(written);
+        Bytes buffer(capacity);
+        BitWriter writer(sink, buffer.data(), capacity);
+        for (const auto& [v, n] : fields)
+            writer.put(v, n);
+        ASSERT_TRUE(writer.finish());
+        EXPECT_EQ(written, plain);
+
+        MemorySource source(written.data(), written.size());
+        Bytes readBuffer(capacity + 5); // not a multiple of 8
+        BitReader reader(source, readBuffer.data(), readBuffer.size());
+        for (const auto& [v, n] : fields) {
+            if (reader.count() < n)
+                reader.fill();
+            ASSERT_GE(reader.count(), n);
+            const uint64_t mask = n == 32 ? 0xFFFFFFFFull : (1ull << n) - 1;
+            ASSERT_EQ(reader.bits() & mask, v);
+            reader.skip(n);
+        }
+        // Only the padding remains, and nothing beyond it.
+        EXPECT_LT(reader.fill(), 8u);
+        EXPECT_EQ(reader.bits(), 0u);
+    }
+}
