@@ -1,0 +1,347 @@
+// liborvane.so as the editor and orvane-pack use it: the four exports over real files.
+
+#include "codec/orvane_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const Bytes& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+}
+
+Bytes sample(size_t n, uint32_t seed, bool repetitive)
+{
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = repetitive ? uint8_t("corridor door stairs "[(i + rng() % 2) % 21]) : uint8_t(rng());
+    return b;
+}
+
+const Bytes kOld = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+
+class CodecLibrary : public ::testing::Test
+{
+protected:
+    using Operation = uint16_t (*)(int16_t, const char*, const char*);
+
+    void SetUp() override
+    {
+        m_handle = dlopen(ORVANE_CODEC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_handle, nullptr) << dlerror();
+        doit = reinterpret_cast<Operation>(dlsym(m_handle, "DOIT"));
+        undoit = reinterpret_cast<Operation>(dlsym(m_handle, "UNDOIT"));
+        libmain = reinterpret_cast<decltype(&LIBMAIN)>(dlsym(m_handle, "LIBMAIN"));
+        wep = reinterpret_cast<decltype(&WEP)>(dlsym(m_handle, "WEP"));
+        ASSERT_TRUE(doit && undoit && libmain && wep);
+        instance = doit(kOrvaneGuard + 1, nullptr, nullptr);
+
+        char tmpl[] = "/tmp/orvane-codec-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        if (m_handle)
+            dlclose(m_handle);
+    }
+
+    std::string path(const char* name) const { return (dir / name).string(); }
+
+    std::set<std::string> folderContents() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    Operation doit = nullptr;
+    Operation undoit = nullptr;
+    decltype(&LIBMAIN) libmain = nullptr;
+    decltype(&WEP) wep = nullptr;
+    uint16_t instance = 0;
+    fs::path dir;
+
+private:
+    void* m_handle = nullptr;
+};
+
+} // namespace
+
+TEST(CodecExports, AreExactlyTheFourEntryPoints)
+{
+    FILE* nm = popen("nm -D --defined-only '" ORVANE_CODEC_LIBRARY "' 2>/dev/null", "r");
+    ASSERT_NE(nm, nullptr);
+    std::set<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::string text(line);
+        const auto space = text.find_last_of(' ');
+        names.insert(text.substr(space + 1, text.find_last_not_of("\r\n") - space));
+    }
+    if (pclose(nm) != 0 && names.empty())
+        GTEST_SKIP() << "nm is not available";
+    EXPECT_EQ(names, (std::set<std::string>{"DOIT", "LIBMAIN", "UNDOIT", "WEP"}));
+}
+
+TEST_F(CodecLibrary, LoadingSavesANonzeroInstanceThatLibmainCanReplace)
+{
+    EXPECT_NE(instance, 0);
+    EXPECT_EQ(libmain(0, 1, 2, "ignored"), 0) << "0 is the failure result, never an instance";
+    EXPECT_EQ(doit(0, nullptr, nullptr), instance);
+    EXPECT_EQ(libmain(0x1234, 0, 0, nullptr), 1);
+    EXPECT_EQ(doit(0, nullptr, nullptr), 0x1234);
+    EXPECT_EQ(libmain(instance, 0, 0, nullptr), 1);
+    EXPECT_EQ(wep(0), 1);
+}
+
+TEST_F(CodecLibrary, RoundTripsFilesOfEverySizeAndReturnsTheInstance)
+{
+    for (const size_t size : {0, 1, 2, 1023, 1024, 1025, 8191, 8192, 8193, 3 * 8192, 7 * 8192 + 5})
+        for (const bool repetitive : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size << (repetitive ? " repetitive" : " random"));
+            const Bytes source = sample(size, uint32_t(size), repetitive);
+            writeFile(path("in"), source);
+            ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("packed").c_str()), instance);
+            ASSERT_EQ(undoit(kOrvaneGuard, path("packed").c_str(), path("out").c_str()), instance);
+            EXPECT_EQ(readFile(path("out")), source);
+        }
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"in", "out", "packed"}));
+}
+
+TEST_F(CodecLibrary, EmptyFileIsTheThreeByteStream)
+{
+    writeFile(path("empty"), {});
+    ASSERT_EQ(doit(kOrvaneGuard, path("empty").c_str(), path("packed").c_str()), instance);
+    EXPECT_EQ(readFile(path("packed")), (Bytes{0x1F, 0x00, 0x00}));
+    writeFile(path("out"), kOld);
+    ASSERT_EQ(undoit(kOrvaneGuard, path("packed").c_str(), path("out").c_str()), instance);
+    EXPECT_TRUE(readFile(path("out")).empty());
+}
+
+TEST_F(CodecLibrary, WrongGuardTouchesNothing)
+{
+    writeFile(path("in"), sample(5000, 1, true));
+    writeFile(path("kept"), kOld);
+    for (const int16_t guard : {int16_t(0), int16_t(-1), int16_t(kOrvaneGuard + 1)})
+        for (const Operation op : {doit, undoit}) {
+            EXPECT_EQ(op(guard, path("in").c_str(), path("new").c_str()), instance);
+            EXPECT_EQ(op(guard, path("in").c_str(), path("kept").c_str()), instance);
+        }
+    EXPECT_EQ(readFile(path("kept")), kOld);
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"in", "kept"}));
+}
+
+TEST_F(CodecLibrary, CallsThatCannotCompleteReturnZeroAndLeaveTheDestination)
+{
+    writeFile(path("in"), sample(20000, 2, true));
+    writeFile(path("kept"), kOld);
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("good").c_str()), instance);
+    const Bytes good = readFile(path("good"));
+    writeFile(path("cut"), Bytes(good.begin(), good.begin() + long(good.size() / 2)));
+
+    struct Case
+    {
+        const char* name;
+        Operation op;
+        std::string source;
+        std::string destination;
+    };
+    const Case cases[] = {
+        {"missing source", doit, path("missing"), path("kept")},
+        {"missing source", undoit, path("missing"), path("new")},
+        {"source is a folder", doit, path("folder"), path("kept")},
+        {"destination folder missing", doit, path("in"), path("nowhere/out")},
+        {"destination is a folder", undoit, path("good"), path("folder")},
+        {"stream cut before its end", undoit, path("cut"), path("kept")},
+        {"stream cut before its end", undoit, path("cut"), path("new")},
+        {"stream that is no stream", undoit, path("kept"), path("new")},
+        {"null source", doit, std::string(), path("new")},
+        {"null destination", undoit, path("good"), std::string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* source = c.source.empty() ? nullptr : c.source.c_str();
+        const char* destination = c.destination.empty() ? nullptr : c.destination.c_str();
+        EXPECT_EQ(c.op(kOrvaneGuard, source, destination), 0);
+    }
+    EXPECT_EQ(readFile(path("kept")), kOld);
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"cut", "folder", "good", "in", "kept"}));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(CodecLibrary, SameFileTwiceIsRefusedAndLeftAsItWas)
+{
+    const Bytes source = sample(9000, 3, true);
+    writeFile(path("file"), source);
+    ASSERT_EQ(doit(kOrvaneGuard, path("file").c_str(), path("packed").c_str()), instance);
+    const Bytes packed = readFile(path("packed"));
+    fs::create_hard_link(dir / "file", dir / "hardlink");
+    fs::create_symlink(dir / "packed", dir / "symlink");
+    fs::create_directory(dir / "sub");
+
+    const std::pair<std::string, std::string> sameFiles[] = {
+        {path("file"), path("file")},
+        {path("file"), path("hardlink")},
+        {path("file"), path("sub/../file")},
+        {path("packed"), path("symlink")},
+    };
+    for (const auto& [a, b] : sameFiles)
+        for (const Operation op : {doit, undoit}) {
+            SCOPED_TRACE(a + " / " + b);
+            EXPECT_EQ(op(kOrvaneGuard, a.c_str(), b.c_str()), 0);
+        }
+    EXPECT_EQ(readFile(path("file")), source);
+    EXPECT_EQ(readFile(path("packed")), packed);
+}
+
+TEST_F(CodecLibrary, ReplacesAFileKeepingItsModeAndWritesThroughASymlink)
+{
+    const Bytes source = sample(3000, 4, false);
+    writeFile(path("in"), source);
+    writeFile(path("target"), kOld);
+    fs::permissions(dir / "target", fs::perms(0640));
+    fs::create_symlink("target", dir / "link");
+
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("link").c_str()), instance);
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(fs::status(dir / "target").permissions() & fs::perms::all, fs::perms(0640));
+    ASSERT_EQ(undoit(kOrvaneGuard, path("target").c_str(), path("out").c_str()), instance);
+    EXPECT_EQ(readFile(path("out")), source);
+}
+
+TEST_F(CodecLibrary, FullDiskFailsBothDirections)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    writeFile(path("in"), sample(50000, 5, false));
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("packed").c_str()), instance);
+    EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), "/dev/full"), 0);
+    EXPECT_EQ(undoit(kOrvaneGuard, path("packed").c_str(), "/dev/full"), 0);
+}
+
+TEST_F(CodecLibrary, ReadOnlyDestinationIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    writeFile(path("in"), sample(100, 6, false));
+    writeFile(path("locked"), kOld);
+    fs::permissions(dir / "locked", fs::perms(0444));
+    EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("locked").c_str()), 0);
+    EXPECT_EQ(readFile(path("locked")), kOld);
+}
+
+TEST_F(CodecLibrary, CallsInBetweenNeverChangeWhatAFileExpandsTo)
+{
+    const Bytes first = sample(30000, 7, true);
+    writeFile(path("first"), first);
+    ASSERT_EQ(doit(kOrvaneGuard, path("first").c_str(), path("first.z").c_str()), instance);
+    writeFile(path("other"), sample(12000, 8, false));
+    writeFile(path("junk"), sample(4000, 9, false));
+    ASSERT_EQ(doit(kOrvaneGuard, path("other").c_str(), path("other.z").c_str()), instance);
+    undoit(kOrvaneGuard, path("junk").c_str(), path("junk.out").c_str());
+    ASSERT_EQ(undoit(kOrvaneGuard, path("other.z").c_str(), path("other.out").c_str()), instance);
+    ASSERT_EQ(undoit(kOrvaneGuard, path("first.z").c_str(), path("first.out").c_str()), instance);
+    EXPECT_EQ(readFile(path("first.out")), first);
+}
+
+// ---- orvane-pack --------------------------------------------------------------------------
+
+namespace {
+
+struct PackRun
+{
+    int status;
+    std::string errors;
+};
+
+PackRun pack(const std::string& arguments, const fs::path& errors)
+{
+    const std::string command =
+        std::string("'") + ORVANE_PACK + "' " + arguments + " 2>'" + errors.string() + "'";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(errors);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+} // namespace
+
+TEST_F(CodecLibrary, PackCompressesAndExpandsThroughTheLibrary)
+{
+    const Bytes source = sample(40000, 10, true);
+    writeFile(path("in"), source);
+    const PackRun c = pack("c '" + path("in") + "' '" + path("in.z") + "'", dir / "err");
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.errors, "");
+    const PackRun x = pack("x '" + path("in.z") + "' '" + path("out") + "'", dir / "err");
+    EXPECT_EQ(x.status, 0);
+    EXPECT_EQ(readFile(path("out")), source);
+
+    // The same bytes as the library gives in this process.
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("here.z").c_str()), instance);
+    EXPECT_EQ(readFile(path("here.z")), readFile(path("in.z")));
+}
+
+TEST_F(CodecLibrary, PackFailsWithStatusOneAndAReason)
+{
+    writeFile(path("in"), sample(20000, 11, true));
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("in.z").c_str()), instance);
+    const Bytes packed = readFile(path("in.z"));
+    writeFile(path("cut"), Bytes(packed.begin(), packed.begin() + 100));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "usage: orvane-pack c IN OUT"},
+        {"c '" + path("in") + "'", "usage:"},
+        {"q '" + path("in") + "' '" + path("o") + "'", "usage:"},
+        {"c '" + path("missing") + "' '" + path("o") + "'",
+         "orvane-pack: Cannot open " + path("missing") + ": No such file or directory."},
+        {"x '" + path("cut") + "' '" + path("o") + "'",
+         "orvane-pack: Cannot expand " + path("cut") + ": it is damaged or incomplete"},
+        {"c '" + path("in") + "' '" + path("in") + "'",
+         "orvane-pack: " + path("in") + " and " + path("in") + " are the same file."},
+        {"c '" + path("in") + "' '" + path("nowhere/o") + "'",
+         "orvane-pack: Cannot write " + path("nowhere/o") + "."},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments);
+        const PackRun run = pack(arguments, dir / "err");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(dir / "o"));
+}
