@@ -1,0 +1,48 @@
+// Any bytes as a compressed stream: no crash, no access outside the window, output bounded by
+// the input, whole windows before the final part.
+
+#include "codec/byte_stream.h"
+#include "codec/codec_state.h"
+#include "codec/expander.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+class CheckingSink final : public orvane::codec::ByteSink
+{
+public:
+    bool write(const uint8_t* src, size_t n) override
+    {
+        // Only the last write may be shorter than a window, and it is never empty.
+        if (m_short || n == 0 || n > orvane::codec::kWindowSize)
+            __builtin_trap();
+        m_short = n < orvane::codec::kWindowSize;
+        volatile uint8_t sink = src[0] ^ src[n - 1];
+        (void)sink;
+        total += n;
+        return true;
+    }
+    size_t total = 0;
+
+private:
+    bool m_short = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Kept from input to input, as the library keeps its tables from call to call.
+    static auto* state = new orvane::codec::CodecState();
+    orvane::codec::MemorySource source(data, size);
+    CheckingSink sink;
+    const auto result = orvane::codec::Expand(*state, source, sink);
+    if (result == orvane::codec::CodecResult::WriteFailed)
+        __builtin_trap();
+    // Every token takes at least 9 bits and gives at most 17 bytes per 18 bits.
+    if (sink.total > (size * 8 / 18 + 1) * 17)
+        __builtin_trap();
+    return 0;
+}
