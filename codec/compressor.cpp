@@ -136,12 +136,6 @@ inline unsigned firstSetByte(uint64_t x)
     return (unsigned(__builtin_ctzll(x | (uint64_t(1) << 63))) >> 3) + (x == 0);
 }
 
-// Index + 1 of the last byte of x whose bit 7 is set, or 0 when none is; no branch.
-inline unsigned lastFlaggedByteEnd(uint64_t flags)
-{
-    return (64 - unsigned(__builtin_clzll(flags | 1))) >> 3;
-}
-
 // Equal leading bytes of a and b, at most 17; both are read 17 bytes far. Branch-free: which
 // byte differs first is not predictable.
 inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
@@ -152,74 +146,65 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     return low + (low == 8) * (high + (high == 8) * last);
 }
 
-// Exact flags (bit 7 of each byte) of the bytes of x that are zero.
-inline uint64_t zeroBytes(uint64_t x)
+// Lowest x at or above floor with w[x .. d] all v (given w[d] is v).
+inline unsigned runStart(const uint8_t* w, unsigned d, unsigned floor, uint8_t v)
 {
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    return ~(((x & low7) + low7) | x) & ~low7;
-}
-
-// Index + 1 of the last byte of p[0 .. n) that is key, or 0; n at most 16, reads p[0 .. 16).
-inline unsigned lastIndexOfEnd(const uint8_t* p, unsigned n, uint8_t key)
-{
-    static constexpr uint64_t kFirstBytes[9] = {0,
-                                                0xFFull,
-                                                0xFFFFull,
-                                                0xFFFFFFull,
-                                                0xFFFFFFFFull,
-                                                0xFFFFFFFFFFull,
-                                                0xFFFFFFFFFFFFull,
-                                                0xFFFFFFFFFFFFFFull,
-                                                ~0ull};
-    const uint64_t pattern = key * 0x0101010101010101ull;
-    const uint64_t low = zeroBytes(detail::loadLittle64(p) ^ pattern) & kFirstBytes[n < 8 ? n : 8];
-    const uint64_t high =
-        zeroBytes(detail::loadLittle64(p + 8) ^ pattern) & kFirstBytes[n > 8 ? n - 8 : 0];
-    const unsigned highEnd = lastFlaggedByteEnd(high);
-    return highEnd != 0 ? 8 + highEnd : lastFlaggedByteEnd(low);
-}
-
-// How many of the candidates after d may be passed over as failing the one-byte test, at most
-// limit. When d starts three equal bytes v, the next candidates are d-1, d-2, ... for as long as
-// its block has v there (each of those positions was entered right after the one before it, in
-// the same bucket). Candidate d-j tests the byte at d+best-j: inside that run it is v, which is
-// not key; the bytes d+3 .. d+best-1 are looked at, and passing stops before the first
-// candidate whose byte there is key.
-inline unsigned runCandidatesToPass(const uint8_t* w, unsigned d, unsigned best, uint8_t key,
-                                    unsigned limit)
-{
-    const uint8_t v = w[d];
-    if ((v == key) | (w[d + 1] != v) | (w[d + 2] != v))
-        return 0;
-    if (best > 3) {
-        const unsigned end = lastIndexOfEnd(w + d + 3, best - 3, key);
-        if (end != 0) {
-            // Candidate d - testing tests the byte at d + 3 + (end - 1), which is key.
-            const unsigned testing = best - 2 - end;
-            if (testing <= 1)
-                return 0;
-            limit = std::min(limit, testing - 1);
-        }
-    }
-    const unsigned blockStart = d & ~(kBlockSize - 1);
-    const unsigned floor = std::max(blockStart, d > limit ? d - limit : 0u);
     const uint64_t pattern = v * 0x0101010101010101ull;
-    unsigned x = d; // w[x .. d + 2] are all v
+    unsigned x = d;
     while (x >= floor + 8) {
         const uint64_t diff = detail::loadLittle64(w + x - 8) ^ pattern; // bytes x-8 .. x-1
         if (diff != 0)
-            return d - (x - (unsigned(__builtin_clzll(diff)) >> 3));
+            return x - (unsigned(__builtin_clzll(diff)) >> 3);
         x -= 8;
     }
     if (x > floor && x >= 8) {
         // Bytes x-8 .. x-1 again, those below floor counted as different.
         const uint64_t belowFloor = (uint64_t(1) << (8 * (8 - (x - floor)))) - 1;
         const uint64_t diff = (detail::loadLittle64(w + x - 8) ^ pattern) | belowFloor;
-        return d - (x - (unsigned(__builtin_clzll(diff)) >> 3));
+        return x - (unsigned(__builtin_clzll(diff)) >> 3);
     }
     while (x > floor && w[x - 1] == v)
         --x;
-    return d - x;
+    return x;
+}
+
+// Leading bytes of p[0 .. 18) that are v.
+inline unsigned runLength18(const uint8_t* p, uint8_t v)
+{
+    const uint64_t pattern = v * 0x0101010101010101ull;
+    const unsigned low = firstSetByte(detail::loadLittle64(p) ^ pattern);
+    const unsigned high = firstSetByte(detail::loadLittle64(p + 8) ^ pattern);
+    const unsigned tail = (p[16] == v) + ((p[16] == v) & (p[17] == v));
+    return low + (low == 8) * (high + (high == 8) * tail);
+}
+
+// How many of the candidates after d need not be visited, at most probes; the chain goes on
+// with the one after them. When d starts three equal bytes v, the next candidates are d-1,
+// d-2, ... for as long as its block has v there: each of those positions was entered right
+// after the one before it, in the same bucket. What each of them matches follows from the
+// bytes: with La the bytes of v at a (at most 17) and r the end of the run, candidate c
+// matches r - c bytes where that is below La, La where it is above, and at least La at
+// c = r - La. So only r - La, or failing that the first or the last candidate of the run,
+// can beat the best; the others are passed.
+inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned best,
+                                 unsigned probes)
+{
+    const uint8_t v = w[d];
+    if ((w[d + 1] != v) | (w[d + 2] != v))
+        return 0;
+    const unsigned blockStart = d & ~(kBlockSize - 1);
+    const unsigned floor = runStart(w, d, std::max(blockStart, d > probes ? d - probes : 0u), v);
+    if (floor == d)
+        return 0;
+    const unsigned atA = std::min(runLength18(w + a, v), kMaxCopy);
+    const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
+    if (aboveD >= atA)
+        return d - floor;                 // all of them match La, as d did: none can beat it
+    const unsigned toPeak = atA - aboveD; // r - La is d - toPeak
+    if (d - floor >= toPeak)
+        return toPeak - 1;
+    // The matches grow all the way down to floor.
+    return aboveD + (d - floor) > best ? d - floor - 1 : d - floor;
 }
 
 // Whether p[0 .. 18) are all one byte.
@@ -264,9 +249,9 @@ void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
             }
             if (--probes == 0)
                 break;
-            // Through a run of one byte the chain steps back one position at a time, and such
-            // candidates all fail alike: they count as probes without being visited.
-            const unsigned passed = runCandidatesToPass(w, d, best, key, probes);
+            // Through a run of one byte the chain steps back one position at a time, and what
+            // those candidates give follows from the bytes: they count as probes unvisited.
+            const unsigned passed = candidatesToPass(w, a, d, best, probes);
             probes -= passed;
             if (probes == 0)
                 break;

@@ -94,6 +94,63 @@ Bytes pixelRows(size_t n, uint32_t seed)
     return b;
 }
 
+// Runs of 1 to 80 bytes from a small alphabet: runs meet block boundaries and each other in
+// every way.
+Bytes runsOfFew(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    static const uint8_t alphabet[] = {0x00, 0xFF, 0x20, 0x41};
+    Bytes b;
+    while (b.size() < n)
+        b.insert(b.end(), 1 + rng() % 80, alphabet[rng() % std::size(alphabet)]);
+    b.resize(n);
+    return b;
+}
+
+// A drawn map as 24-bit pixel rows: white, a grey grid, black walls, text-like dots, a
+// coloured area. Its runs, periods and near-repeats exercise every shortcut of the search.
+Bytes drawnMap(int rows, uint32_t seed)
+{
+    constexpr int width = 576;
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> px(size_t(width) * rows, 0xFFFFFF);
+    auto fill = [&](int x0, int y0, int x1, int y1, uint32_t c) {
+        for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(width - 1, x1); ++x)
+                px[size_t(y) * width + x] = c;
+    };
+    for (int v = 0; v < width; v += 24)
+        fill(v, 0, v, rows - 1, 0xC0C0C0);
+    for (int v = 0; v < rows; v += 24)
+        fill(0, v, width - 1, v, 0xC0C0C0);
+    for (int k = 0; k < rows / 4; ++k) {
+        const int x = int(rng() % width), y = int(rng() % rows);
+        switch (rng() % 4) {
+        case 0:
+            fill(x, y, x + 10 + int(rng() % 90), y + 2, 0x000000); // wall
+            break;
+        case 1:
+            fill(x, y, x + 2, y + 20 + int(rng() % 40), 0x000000);
+            break;
+        case 2:
+            for (int dot = 0; dot < 12; ++dot) // a word of text
+                if (rng() % 2)
+                    fill(x + 2 * dot, y + int(rng() % 7), x + 2 * dot + 1, y + 1, 0x000000);
+            break;
+        default:
+            fill(x, y, x + 30, y + 10, 0x4060FF);
+        }
+    }
+    Bytes b;
+    b.reserve(px.size() * 3);
+    for (uint32_t p : px) {
+        b.push_back(uint8_t(p));
+        b.push_back(uint8_t(p >> 8));
+        b.push_back(uint8_t(p >> 16));
+    }
+    return b;
+}
+
 // ---- tokens -------------------------------------------------------------------------------
 
 struct Token
@@ -447,7 +504,8 @@ enum class Kind
     Random,
     Run,
     Words,
-    Pixels
+    Pixels,
+    Map
 };
 
 Bytes make(Kind kind, size_t n, uint32_t seed = 7)
@@ -461,6 +519,11 @@ Bytes make(Kind kind, size_t n, uint32_t seed = 7)
         return wordsText(n, seed);
     case Kind::Pixels:
         return pixelRows(n, seed);
+    case Kind::Map: {
+        Bytes map = drawnMap(int(n / 1728 + 1), seed);
+        map.resize(n);
+        return map;
+    }
     }
     return {};
 }
@@ -481,7 +544,7 @@ TEST_P(CodecRoundTrip, GivesBackTheSourceWithinTheSizeBound)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CodecRoundTrip,
                          ::testing::Combine(::testing::Values(Kind::Random, Kind::Run, Kind::Words,
-                                                              Kind::Pixels),
+                                                              Kind::Pixels, Kind::Map),
                                             ::testing::Values(0, 1, 2, 1023, 1024, 1025, 8191, 8192,
                                                               8193, 4 * 8192, 5 * 8192 + 1000)));
 
@@ -498,6 +561,7 @@ TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
         Bytes data;
     };
     const Step steps[] = {
+        {true, drawnMap(90, 1)},
         {true, wordsText(30000, 1)},
         {true, {0x61, 0x62, 0x63, 0x61, 0x62, 0x63, 0x61, 0x62}}, // ties settled by old bytes
         {true, pixelRows(3 * 8192 + 333, 2)},
@@ -507,6 +571,9 @@ TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
         {false, randomBytes(5000, 5)}, // garbage: wrong bytes, same in both
         {true, randomBytes(20000, 6)},
         {true, pixelRows(2 * 8192, 7)},
+        {true, drawnMap(40, 2)},
+        {true, runsOfFew(60000, 3)},
+        {true, runsOfFew(5000, 4)},
         {true, wordsText(8192 * 3 + 1024, 8)},
         {true, Bytes{1, 2}},
     };
@@ -594,6 +661,28 @@ TEST(CodecCompressor, KeepsEveryCopyInsideOneBlockAndTheWindow)
         }
         EXPECT_EQ(pos, input.size());
     }
+}
+
+TEST(CodecCompressor, CutsChainsIntoTheBlockItOverwrites)
+{
+    // A string seen at 700 and at 1024, then again at 500 and 700 of the second lap: once block
+    // 0 is read again, the link from 1024 to the old 700 must be gone, or the search at 500
+    // would copy from the new 700, which the expander has not written yet.
+    // Zeros around it keep every other position out of the string's bucket.
+    Bytes source(8192 + 1024, 0);
+    Bytes whole(17), prefix(17);
+    for (uint8_t k = 0; k < 17; ++k)
+        whole[k] = prefix[k] = uint8_t(0x80 + k);
+    prefix[5] = 0x7F;
+    const std::pair<size_t, const Bytes*> placed[] = {
+        {700, &prefix}, {1024, &prefix}, {8192 + 500, &whole}, {8192 + 700, &whole}};
+    for (const auto& [at, bytes] : placed)
+        std::copy(bytes->begin(), bytes->end(), source.begin() + long(at));
+
+    auto state = freshState();
+    const Bytes stream = compress(*state, source);
+    EXPECT_EQ(stream, Model().compress(source));
+    EXPECT_EQ(expand(*freshState(), stream), source);
 }
 
 TEST(CodecCompressor, EarlierCallsNeverChangeWhatAStreamExpandsTo)
