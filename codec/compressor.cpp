@@ -199,8 +199,8 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
     const unsigned atA = std::min(runLength18(w + a, v), kMaxCopy);
     const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
     if (aboveD >= atA)
-        return d - floor;                 // all of them match La, as d did: none can beat it
-    const unsigned toPeak = atA - aboveD; // r - La is d - toPeak
+        return d - floor; // all of them match La, as d did: none can beat it
+    const unsigned toPeak = atA - aboveD;  // r - La is d - toPeak
     if (d - floor >= toPeak)
         return toPeak - 1;
     // The matches grow all the way down to floor.

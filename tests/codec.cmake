@@ -1,5 +1,8 @@
 # The compression library: the codec in memory, the real liborvane.so and orvane-pack, without Qt.
-add_executable(orvane_codec_tests codec_test.cpp codec_library_test.cpp)
+# The benchmark's drawn maps are inputs of the tests too.
+add_executable(orvane_codec_tests codec_test.cpp codec_library_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../bench/map_bitmap.cpp)
+target_include_directories(orvane_codec_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../bench)
 target_link_libraries(orvane_codec_tests PRIVATE orvane_codec_core GTest::gtest_main ${CMAKE_DL_LIBS})
 target_compile_definitions(orvane_codec_tests PRIVATE
   ORVANE_CODEC_LIBRARY="$<TARGET_FILE:orvane_codec>"

@@ -5,6 +5,7 @@
 #include "codec/codec_state.h"
 #include "codec/compressor.h"
 #include "codec/expander.h"
+#include "map_bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -561,6 +562,7 @@ TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
         Bytes data;
     };
     const Step steps[] = {
+        {true, orvane::bench::MapBitmap(576)},
         {true, drawnMap(90, 1)},
         {true, wordsText(30000, 1)},
         {true, {0x61, 0x62, 0x63, 0x61, 0x62, 0x63, 0x61, 0x62}}, // ties settled by old bytes
