@@ -67,6 +67,28 @@ CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
         const uint64_t bits = in.bits();
 
         if ((bits & 1) == 0) {
+            // Literals come in streaks where data does not repeat: six at a time when the
+            // bits are there and the window has room.
+            constexpr uint64_t sixFlags =
+                1ull | 1ull << 9 | 1ull << 18 | 1ull << 27 | 1ull << 36 | 1ull << 45;
+            if ((bits & sixFlags) == 0 && in.count() >= 6 * kLiteralBits && i + 6 <= kWindowSize) {
+                w[i] = uint8_t(bits >> 1);
+                w[i + 1] = uint8_t(bits >> 10);
+                w[i + 2] = uint8_t(bits >> 19);
+                w[i + 3] = uint8_t(bits >> 28);
+                w[i + 4] = uint8_t(bits >> 37);
+                w[i + 5] = uint8_t(bits >> 46);
+                i += 6;
+                in.skip(6 * kLiteralBits);
+                if (i == kWindowSize) {
+                    if (!sink.write(w, kWindowSize))
+                        return CodecResult::WriteFailed;
+                    i = 0;
+                }
+                if (in.count() < 6 * kLiteralBits)
+                    in.fill();
+                continue;
+            }
             w[i++] = uint8_t(bits >> 1);
             in.skip(kLiteralBits);
             if (i == kWindowSize) {

@@ -802,6 +802,31 @@ TEST(CodecExpander, WritesWholeWindowsThenTheRest)
     }
 }
 
+TEST(CodecExpander, TakesStreaksOfLiteralsAcrossTheWindowEndAtEveryOffset)
+{
+    // A few literals and a copy first shift where the streak meets the end of the window.
+    const Bytes bytes = randomBytes(8192 + 40, 91);
+    const size_t total = 8192 + 40 + 20;
+    for (unsigned lead = 1; lead <= 12; ++lead)
+        for (unsigned shift = 3; shift <= 8; ++shift) {
+            SCOPED_TRACE(testing::Message() << lead << " literals then a copy of " << shift);
+            std::vector<Token> tokens(lead, lit(7));
+            tokens.push_back(cp(shift, 1));
+            Bytes expected(lead + shift, 7);
+            for (size_t k = 0; expected.size() < total; ++k) {
+                tokens.push_back(lit(bytes[k]));
+                expected.push_back(bytes[k]);
+            }
+            const Bytes stream = pack(tokens);
+            auto state = freshState();
+            MemorySource source(stream.data(), stream.size());
+            RecordingSink sink;
+            ASSERT_EQ(Expand(*state, source, sink), CodecResult::Ok);
+            ASSERT_EQ(sink.sizes, (std::vector<size_t>{8192, total - 8192}));
+            ASSERT_EQ(expand(*state, stream), expected);
+        }
+}
+
 TEST(CodecExpander, GivesAtMostSeventeenBytesPerEighteenBitsOfAnyInput)
 {
     auto state = freshState();
