@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,36 +20,31 @@ namespace {
 
 using StreamOperation = CodecResult (*)(CodecState&, ByteSource&, ByteSink&);
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// Paths live in fixed buffers: a call allocates nothing but its two streams.
+using PathBuffer = char[PATH_MAX + 64];
 
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Creates a new, unique file beside target; -1 when the folder does not allow it.
-int createBeside(const std::string& target, std::string* created)
+// Writes into created a new, unique file name beside target and creates that file; -1 when the
+// folder does not allow it.
+int createBeside(const char* target, PathBuffer& created)
 {
     static unsigned counter = 0;
-    const std::string stem = folderOf(target) + "/." + nameOf(target) + ".";
+    const char* slash = std::strrchr(target, '/');
+    const int folderLength = slash ? int(slash - target) : 0;
+    const char* name = slash ? slash + 1 : target;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     for (int attempt = 0; attempt < 64; ++attempt) {
         const unsigned long tag = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 20) ^
                                   (unsigned long)(++counter * 2654435761u);
-        std::string candidate = stem + std::to_string(tag % 1000000007ul) + ".part";
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *created = std::move(candidate);
+        const int length = slash ? std::snprintf(created, sizeof created, "%.*s/.%s.%lu.part",
+                                                 folderLength, target, name, tag % 1000000007ul)
+                                 : std::snprintf(created, sizeof created, ".%s.%lu.part", name,
+                                                 tag % 1000000007ul);
+        if (length < 0 || size_t(length) >= sizeof created)
+            return -1;
+        const int fd = ::open(created, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
             return fd;
-        }
         if (errno != EEXIST)
             return -1;
     }
@@ -64,8 +59,8 @@ public:
     {
         if (m_file)
             std::fclose(m_file);
-        if (!m_partPath.empty())
-            unlink(m_partPath.c_str());
+        if (m_partPath[0] != 0)
+            unlink(m_partPath);
     }
 
     FileResult open(const char* path, const struct stat& source)
@@ -86,20 +81,20 @@ public:
             }
             if (access(path, W_OK) != 0)
                 return FileResult::DestinationUnwritable;
-            char resolved[PATH_MAX];
-            if (!realpath(path, resolved))
+            if (!realpath(path, m_targetPath))
                 return FileResult::DestinationUnwritable;
-            m_targetPath = resolved;
         } else {
             struct stat link
             {
             };
             if (errno != ENOENT || lstat(path, &link) == 0)
                 return FileResult::DestinationUnwritable; // unreachable, or a dangling link
-            m_targetPath = path;
+            if (std::strlen(path) >= sizeof m_targetPath)
+                return FileResult::DestinationUnwritable;
+            std::strcpy(m_targetPath, path);
         }
 
-        const int fd = createBeside(m_targetPath, &m_partPath);
+        const int fd = createBeside(m_targetPath, m_partPath);
         if (fd < 0)
             return FileResult::DestinationUnwritable;
         if (exists) {
@@ -126,21 +121,21 @@ public:
         std::FILE* file = m_file;
         m_file = nullptr;
         bool ok = std::fflush(file) == 0;
-        if (ok && !m_partPath.empty())
+        if (ok && m_partPath[0] != 0)
             ok = fsync(fileno(file)) == 0;
         ok = std::fclose(file) == 0 && ok;
-        if (!ok || m_partPath.empty())
+        if (!ok || m_partPath[0] == 0)
             return ok;
-        if (rename(m_partPath.c_str(), m_targetPath.c_str()) != 0)
+        if (rename(m_partPath, m_targetPath) != 0)
             return false;
-        m_partPath.clear();
+        m_partPath[0] = 0;
         return true;
     }
 
 private:
     std::FILE* m_file = nullptr;
-    std::string m_targetPath;
-    std::string m_partPath; // removed unless committed
+    PathBuffer m_targetPath = {};
+    PathBuffer m_partPath = {}; // removed unless committed
 };
 
 FileResult run(CodecState& st, const char* sourcePath, const char* destinationPath,
