@@ -471,6 +471,11 @@ struct Example
     Bytes stream;
 };
 
+void PrintTo(const Example& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
 class CodecExample : public ::testing::TestWithParam<Example>
 {
 };
@@ -508,6 +513,17 @@ enum class Kind
     Pixels,
     Map
 };
+
+const char* nameOf(Kind kind)
+{
+    static const char* const names[] = {"Random", "Run", "Words", "Pixels", "Map"};
+    return names[int(kind)];
+}
+
+void PrintTo(Kind kind, std::ostream* os)
+{
+    *os << nameOf(kind);
+}
 
 Bytes make(Kind kind, size_t n, uint32_t seed = 7)
 {
@@ -547,7 +563,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CodecRoundTrip,
                          ::testing::Combine(::testing::Values(Kind::Random, Kind::Run, Kind::Words,
                                                               Kind::Pixels, Kind::Map),
                                             ::testing::Values(0, 1, 2, 1023, 1024, 1025, 8191, 8192,
-                                                              8193, 4 * 8192, 5 * 8192 + 1000)));
+                                                              8193, 4 * 8192, 5 * 8192 + 1000)),
+                         [](const auto& info) {
+                             return std::string(nameOf(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // ---- the compressor's exact choices -------------------------------------------------------
 
@@ -639,7 +659,11 @@ TEST_P(CodecRun, IsOneLiteralAndShortCopiesKeptInsideTheirBlocks)
 INSTANTIATE_TEST_SUITE_P(Lengths, CodecRun,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4, 18, 19, 1024, 1025, 1027,
                                                               2051, 8192 + 1024 + 5, 3 * 8192 + 7),
-                                            ::testing::Values(0x00, 0x61, 0xFF)));
+                                            ::testing::Values(0x00, 0x61, 0xFF)),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "_of_" +
+                                    std::to_string(int(std::get<1>(info.param)));
+                         });
 
 TEST(CodecCompressor, KeepsEveryCopyInsideOneBlockAndTheWindow)
 {
@@ -710,6 +734,11 @@ struct Tokens
     Bytes stream;
     Bytes output;
 };
+
+void PrintTo(const Tokens& t, std::ostream* os)
+{
+    *os << t.name;
+}
 
 class CodecExpandTokens : public ::testing::TestWithParam<Tokens>
 {
