@@ -116,8 +116,10 @@ void enterBlock(CodecState& st, unsigned start, unsigned n)
         buckets[h] = uint16_t(i);
         ++i;
         // In a run of one byte every position falls in the same bucket and links to the one
-        // before it: the links are counting sequences.
-        if ((w[i - 1] == w[i]) & (w[i] == w[i + 1]) & (w[i + 1] == w[i + 2]) & (i < end)) {
+        // before it: the links are counting sequences. Runs shorter than eight bytes are
+        // cheaper one position at a time.
+        if ((int(detail::loadLittle64(w + i - 1) == w[i - 1] * 0x0101010101010101ull) &
+             int(i + 6 < end)) != 0) {
             const unsigned stop = std::min(end, runEnd(w, i + 2, start + n, w[i]) - 2);
             if (stop > i) {
                 storeCounting(next + i, i - 1, stop - i);
@@ -199,8 +201,8 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
     const unsigned atA = std::min(runLength18(w + a, v), kMaxCopy);
     const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
     if (aboveD >= atA)
-        return d - floor; // all of them match La, as d did: none can beat it
-    const unsigned toPeak = atA - aboveD;  // r - La is d - toPeak
+        return d - floor;                 // all of them match La, as d did: none can beat it
+    const unsigned toPeak = atA - aboveD; // r - La is d - toPeak
     if (d - floor >= toPeak)
         return toPeak - 1;
     // The matches grow all the way down to floor.
@@ -211,8 +213,9 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
 inline bool runOf18(const uint8_t* p)
 {
     const uint64_t pattern = p[0] * 0x0101010101010101ull;
-    return (detail::loadLittle64(p) == pattern) & (detail::loadLittle64(p + 8) == pattern) &
-           (p[16] == p[0]) & (p[17] == p[0]);
+    // One branch for all four: which of them fails is not predictable.
+    return (int(detail::loadLittle64(p) == pattern) & int(detail::loadLittle64(p + 8) == pattern) &
+            int(p[16] == p[0]) & int(p[17] == p[0])) != 0;
 }
 
 void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
@@ -221,10 +224,15 @@ void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
     const uint16_t* const next = st.next;
     unsigned a = start;
     unsigned remaining = n;
+    unsigned runFrom = 0; // after copies within a run: w[runFrom .. a - 1] are all one byte
+    bool inRun = false;
     while (remaining != 0) {
         // Inside a run of one byte the first candidate is a - 1 (entered just before a, in the
         // same block and bucket) and matches all 17 bytes: the search would end right there.
         if (a > start && remaining >= kMaxCopy && runOf18(w + a - 1)) {
+            if (!inRun)
+                runFrom = a - 1;
+            inRun = true;
             out.put(1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5, 18);
             a += kMaxCopy;
             remaining -= kMaxCopy;
@@ -235,6 +243,28 @@ void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
         unsigned probes = kProbeLimit;
         uint8_t key = w[a + best];
         unsigned d = next[a];
+        if (inRun && remaining >= 3 && w[a] == w[a - 1] && w[a + 1] == w[a - 1] &&
+            w[a + 2] == w[a - 1]) {
+            const uint8_t v = w[a - 1];
+            // Where a run goes on past the copies, the first candidate is a - 1 and the rest of
+            // the run can match no more than it (what candidatesToPass finds, found directly).
+            const unsigned length = matchLength(w + a, w + a - 1);
+            if (length > best) {
+                best = length;
+                bestPos = a - 1;
+                key = w[a + best];
+            }
+            inRun = false;
+            if (best == kMaxCopy)
+                d = kEmpty;
+            else {
+                const unsigned reach = std::max(start, a > kProbeLimit ? a - kProbeLimit : 0u);
+                const unsigned floor = runStart(w, std::max(runFrom, reach), reach, v);
+                probes -= 1 + (a - 1 - floor);
+                d = probes == 0 ? kEmpty : next[floor];
+            }
+        }
+        inRun = false;
         while (d != kEmpty) {
             // One byte decides whether this candidate can beat the best.
             if (w[d + best] == key) {
