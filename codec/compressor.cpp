@@ -186,8 +186,8 @@ inline unsigned runLength18(const uint8_t* p, uint8_t v)
 // after the one before it, in the same bucket. What each of them matches follows from the
 // bytes: with La the bytes of v at a (at most 17) and r the end of the run, candidate c
 // matches r - c bytes where that is below La, La where it is above, and at least La at
-// c = r - La. So only r - La, or failing that the first or the last candidate of the run,
-// can beat the best; the others are passed.
+// c = r - La. So only r - La, or failing that the last candidate within reach, can beat the
+// best; the others are passed.
 inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned best,
                                  unsigned probes)
 {
@@ -254,7 +254,6 @@ void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
                 bestPos = a - 1;
                 key = w[a + best];
             }
-            inRun = false;
             if (best == kMaxCopy)
                 d = kEmpty;
             else {
