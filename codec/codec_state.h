@@ -41,9 +41,6 @@ struct CodecState
     uint16_t buckets[kBucketCount];
     /** Next older position in the same chain, or kEmpty. */
     uint16_t next[kWindowSize];
-    /** Keeps next[i] and back[i] apart modulo 4096: the processor would otherwise hold a load of
-     * one for a store to the other (unlinking reads back[i] just after writing next[i]). */
-    uint16_t spacing[64];
     /** What points at a position: the newer position, kBucketLink + bucket, or kEmpty. */
     uint16_t back[kWindowSize];
     /** Buffer of the compressed side (bytes written by the compressor, read by the expander). */
