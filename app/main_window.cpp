@@ -2,11 +2,11 @@
 
 #include "app/app_icon.h"
 #include "app/setup_dialog.h"
-#include "common/twips.h"
 #include "common/design_registry.h"
 #include "common/design_windows.h"
 #include "common/dialog_wait.h"
 #include "common/help_launcher.h"
+#include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/design_window.h"
 
@@ -20,7 +20,6 @@
 #include <QTimer>
 
 namespace orvane {
-
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(this))
 {

@@ -12,7 +12,8 @@ namespace orvane {
 
 class SetupDialog;
 
-/** The main window "MDIForm1": holds every other window; its menu bar shows the active design window's menus. */
+/** The main window "MDIForm1": holds every other window; its menu bar shows the active design
+ * window's menus. */
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -106,7 +106,7 @@ void SetupDialog::accept()
         double value = 0;
     };
     Check checks[] = {
-        {m_width, 0, false, 21},  {m_height, 0, false, 21}, {m_offset, -8, true, 30},
+        {m_width, 0, false, 21},   {m_height, 0, false, 21}, {m_offset, -8, true, 30},
         {m_spacing, 0, false, 40}, {m_steps, 0, false, 80},
     };
     bool invalid = false;

@@ -1,11 +1,11 @@
 #include "app/startup_window.h"
 
 #include "app/main_window.h"
-#include "common/twips.h"
 #include "common/design_windows.h"
 #include "common/program_paths.h"
 #include "common/prompter.h"
 #include "common/settings.h"
+#include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "design/design_window.h"
 #include "tools/graphics_provider.h"

@@ -6,7 +6,8 @@
 namespace orvane {
 
 /** States of the dialog exchange. */
-enum ExchangeState : qint16 {
+enum ExchangeState : qint16
+{
     ExchangeCancel = 0,       ///< Cancel of the link choosers and the value picker
     ExchangeFirst = 1,        ///< OK, or the first choice
     ExchangeSecond = 2,       ///< the second choice, or Cancel of the file dialog

@@ -62,8 +62,7 @@ qint16 WaitForAnswer(QWidget* dialog, qint16 waitingState, qint16 closedState)
     };
     const auto answered =
         QObject::connect(&exchange, &DialogExchange::answered, &loop, finishIfAnswered);
-    const auto destroyed =
-        QObject::connect(dialog, &QObject::destroyed, &loop, finishUnanswered);
+    const auto destroyed = QObject::connect(dialog, &QObject::destroyed, &loop, finishUnanswered);
     HideWatcher watcher(finishUnanswered);
     QPointer<QWidget> guarded = dialog;
 

@@ -61,7 +61,9 @@ double ParseNumber(const QString& text)
 
     // Collect the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
     std::string number;
-    auto at = [&](qsizetype i) { return i < text.size() ? text.at(i).unicode() : u'\0'; };
+    auto at = [&](qsizetype i) {
+        return i < text.size() ? text.at(i).unicode() : u'\0';
+    };
     auto digitsFrom = [&](qsizetype& i) {
         qsizetype start = i;
         while (at(i) >= u'0' && at(i) <= u'9')

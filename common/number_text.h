@@ -6,7 +6,8 @@
 
 namespace orvane {
 
-/** The standard number text of a single: " 6", " .8", "-1", " 12.5", at most 7 significant digits. */
+/** The standard number text of a single: " 6", " .8", "-1", " 12.5", at most 7 significant digits.
+ */
 QString NumberText(float value);
 
 /** The standard number text of a 16-bit integer: " 6", "-1". */

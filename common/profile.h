@@ -16,7 +16,8 @@ class Profile
 public:
     explicit Profile(QString filePath) : m_path(std::move(filePath)) {}
 
-    /** The user's profile: $ORVANE_PROFILE, else $XDG_CONFIG_HOME/orvane.ini (~/.config/orvane.ini). */
+    /** The user's profile: $ORVANE_PROFILE, else $XDG_CONFIG_HOME/orvane.ini
+     * (~/.config/orvane.ini). */
     static QString defaultPath();
 
     const QString& path() const { return m_path; }
@@ -29,7 +30,8 @@ public:
         return find(section, key).value_or(defaultText);
     }
 
-    /** Sets key in section to value, adding section or key when missing; false when the file cannot be written. */
+    /** Sets key in section to value, adding section or key when missing; false when the file cannot
+     * be written. */
     bool write(const QString& section, const QString& key, const QString& value) const;
 
 private:

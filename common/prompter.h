@@ -5,7 +5,8 @@
 namespace orvane {
 
 /** Message box types: the icon and, for questions, the Yes and No buttons. */
-enum MessageType : int {
+enum MessageType : int
+{
     MsgCritical = 16,
     MsgQuestion = 36, // 32 + 4: question icon with Yes and No
     MsgWarning = 48,
@@ -13,7 +14,12 @@ enum MessageType : int {
 };
 
 /** Answers of a message box. */
-enum MessageAnswer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+enum MessageAnswer : int
+{
+    AnswerOk = 1,
+    AnswerYes = 6,
+    AnswerNo = 7
+};
 
 extern const QString kMessageTitle; // "QUENTARO"
 
@@ -25,7 +31,8 @@ public:
     /** Shows text and returns the answer (AnswerOk, or AnswerYes / AnswerNo for a question). */
     virtual int message(const QString& text, int type, const QString& title) = 0;
     /** Asks for a line of text; cancel answers an empty text. */
-    virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    virtual QString input(const QString& prompt, const QString& title,
+                          const QString& defaultText) = 0;
 };
 
 /** The prompter in use: the one set by setPrompter, else the default one. */

@@ -20,8 +20,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent), m_browser(new QTe
     bar->setMovable(false);
     QAction* back = bar->addAction(QStringLiteral("Back"), m_browser, &QTextBrowser::backward);
     back->setShortcut(QKeySequence::Back);
-    QAction* forward =
-        bar->addAction(QStringLiteral("Forward"), m_browser, &QTextBrowser::forward);
+    QAction* forward = bar->addAction(QStringLiteral("Forward"), m_browser, &QTextBrowser::forward);
     forward->setShortcut(QKeySequence::Forward);
     bar->addAction(QStringLiteral("Contents"), m_browser, &QTextBrowser::home);
     back->setEnabled(false);

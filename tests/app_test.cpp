@@ -10,6 +10,7 @@
 #include "design/design_window.h"
 #include "help/help_viewer.h"
 #include "scripted_prompter.h"
+#include "test_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,10 +38,7 @@ protected:
     {
         m_cwd = QDir::currentPath();
         setSettingsProfilePath(profilePath());
-        QFile f(profilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[ORVANE]\nPath=" + dataPath().toUtf8() + "\n");
-        f.close();
+        writeAll(profilePath(), "[ORVANE]\nPath=" + dataPath().toUtf8() + "\n");
         settings() = Settings{};
         LoadSettings();
     }
@@ -80,11 +78,7 @@ protected:
         return list;
     }
 
-    QByteArray profileText() const
-    {
-        QFile f(profilePath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray profileText() const { return readAll(profilePath()); }
 
     QTemporaryDir dir;
     QPointer<MainWindow> main;
@@ -150,8 +144,11 @@ TEST_F(AppTest, MainWindowMenusHaveTheirNamesAndCaptions)
     {
         const char* name;
         const char* caption;
-    } items[] = {{"NEWDUNGEON", "&New"}, {"xit", "E&xit"}, {"GENERALSETUP", "General"},
-                 {"BOMBSTUP", "Bomb"},   {"helcp", "&Help"}};
+    } items[] = {{"NEWDUNGEON", "&New"},
+                 {"xit", "E&xit"},
+                 {"GENERALSETUP", "General"},
+                 {"BOMBSTUP", "Bomb"},
+                 {"helcp", "&Help"}};
     for (const auto& item : items) {
         auto* action = window.findChild<QAction*>(item.name);
         ASSERT_NE(action, nullptr) << item.name;
@@ -214,7 +211,8 @@ TEST_F(AppTest, ExitAsksEveryModifiedWindowAndOneNoKeepsTheProgram)
         prompts.answer(AnswerYes);
         prompts.answer(AnswerNo);
         main->findChild<QAction*>("xit")->trigger();
-        EXPECT_EQ(prompts.texts(), QStringList(2, "Current Dungeon Not Saved, Do You Wish To Exit?"));
+        EXPECT_EQ(prompts.texts(),
+                  QStringList(2, "Current Dungeon Not Saved, Do You Wish To Exit?"));
         EXPECT_EQ(prompts.boxes[0].type, MsgQuestion);
     }
     QApplication::processEvents();
@@ -297,7 +295,9 @@ TEST_F(AppTest, SetupShowsTheCurrentValuesAndStoresSixKeysInOrder)
     auto* dialog = main->findChild<SetupDialog*>("Form4");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Setup");
-    auto box = [&](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+    auto box = [&](const char* name) {
+        return dialog->findChild<QLineEdit*>(name);
+    };
     EXPECT_EQ(box("Text1")->text(), " 6");
     EXPECT_EQ(box("Text3")->text(), " 0");
     EXPECT_EQ(box("Text4")->text(), " 8");
@@ -348,10 +348,7 @@ TEST(HelpViewer, ShowsTheHelpFileAndRefusesAMissingOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("orvane.hlp");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html><head><title>Guide</title></head><body><h1>Maps</h1></body></html>");
-    f.close();
+    writeAll(path, "<html><head><title>Guide</title></head><body><h1>Maps</h1></body></html>");
 
     HelpViewer viewer;
     QString error;

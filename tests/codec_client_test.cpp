@@ -2,6 +2,7 @@
 
 #include "codec/codec_client.h"
 
+#include "test_files.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,19 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 class CodecClient : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "common/profile.h"
 #include "common/program_paths.h"
 #include "common/settings.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,23 +18,6 @@
 
 using namespace orvane;
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
-
 TEST(NumberText, SinglesTakeTheStandardForm)
 {
     const struct
@@ -41,10 +25,20 @@ TEST(NumberText, SinglesTakeTheStandardForm)
         float value;
         const char* text;
     } cases[] = {
-        {6.0f, " 6"},        {0.8f, " .8"},     {-1.0f, "-1"},           {12.5f, " 12.5"},
-        {0.0f, " 0"},        {-0.5f, "-.5"},    {8.5f, " 8.5"},          {21.0f, " 21"},
-        {1234567.0f, " 1234567"}, {12345678.0f, " 1.234568E+07"}, {0.0001f, " .0001"},
-        {0.00001f, " 1E-05"}, {1.0f / 3.0f, " .3333333"}, {-40.0f, "-40"},
+        {6.0f, " 6"},
+        {0.8f, " .8"},
+        {-1.0f, "-1"},
+        {12.5f, " 12.5"},
+        {0.0f, " 0"},
+        {-0.5f, "-.5"},
+        {8.5f, " 8.5"},
+        {21.0f, " 21"},
+        {1234567.0f, " 1234567"},
+        {12345678.0f, " 1.234568E+07"},
+        {0.0001f, " .0001"},
+        {0.00001f, " 1E-05"},
+        {1.0f / 3.0f, " .3333333"},
+        {-40.0f, "-40"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumberText(c.value).toStdString(), c.text) << c.value;
@@ -66,13 +60,12 @@ TEST(NumberParse, TakesTheLongestNumericPrefix)
         const char* text;
         double value;
     } cases[] = {
-        {"6", 6},          {" 6", 6},         {"  12.5abc", 12.5}, {"\t3", 3},
-        {"abc", 0},        {"", 0},           {"-1", -1},          {"+7", 7},
-        {".8", 0.8},       {" .80", 0.8},     {"-.5x", -0.5},      {"1.2.3", 1.2},
-        {"1E3", 1000},     {"1e-2", 0.01},    {"2D2", 200},        {"1E", 1},
-        {"1E+", 1},        {"- 5", 0},        {".", 0},            {"&H10", 16},
-        {"&hff", 255},     {"&HFFFF", -1},    {"&H7FFF", 32767},   {"&H10000", 65536},
-        {"&H", 0},         {"&HG", 0},        {"1e999", 0},
+        {"6", 6},       {" 6", 6},      {"  12.5abc", 12.5}, {"\t3", 3},         {"abc", 0},
+        {"", 0},        {"-1", -1},     {"+7", 7},           {".8", 0.8},        {" .80", 0.8},
+        {"-.5x", -0.5}, {"1.2.3", 1.2}, {"1E3", 1000},       {"1e-2", 0.01},     {"2D2", 200},
+        {"1E", 1},      {"1E+", 1},     {"- 5", 0},          {".", 0},           {"&H10", 16},
+        {"&hff", 255},  {"&HFFFF", -1}, {"&H7FFF", 32767},   {"&H10000", 65536}, {"&H", 0},
+        {"&HG", 0},     {"1e999", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -85,9 +78,17 @@ TEST(NumberParse, IntegerConversionRoundsHalvesToEven)
         double value;
         std::optional<qint16> result;
     } cases[] = {
-        {2.5, 2},          {3.5, 4},           {-2.5, -2},          {0.4, 0},
-        {0.6, 1},          {32767.0, 32767},   {32767.5, std::nullopt}, {-32768.5, -32768},
-        {-32769.0, std::nullopt}, {40000.0, std::nullopt}, {NAN, std::nullopt},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {0.4, 0},
+        {0.6, 1},
+        {32767.0, 32767},
+        {32767.5, std::nullopt},
+        {-32768.5, -32768},
+        {-32769.0, std::nullopt},
+        {40000.0, std::nullopt},
+        {NAN, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToInteger(c.value), c.result) << c.value;

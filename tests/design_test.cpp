@@ -1,10 +1,10 @@
 #include "common/design_registry.h"
 #include "common/design_windows.h"
 #include "common/settings.h"
+#include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/canvas.h"
 #include "design/canvas_view.h"
-#include "common/twips.h"
 #include "design/design_window.h"
 #include "design/grid.h"
 #include "design/ruler.h"
@@ -619,8 +619,7 @@ TEST_F(DesignWindowTest, ScrollingMovesCanvasAndRulers)
         EXPECT_EQ(window->horizontalRulerPosTwips(), c.hRuler);
         EXPECT_EQ(window->verticalRulerPosTwips(), c.vRuler);
         const QPoint at = window->canvasView()->pos();
-        EXPECT_EQ(at, QPoint(TwipsToPixels(c.canvas.x()),
-                             TwipsToPixels(c.canvas.y())));
+        EXPECT_EQ(at, QPoint(TwipsToPixels(c.canvas.x()), TwipsToPixels(c.canvas.y())));
         // The rulers' origins stay on the canvas edges.
         EXPECT_EQ(hRuler->x() + 24, at.x());
         EXPECT_EQ(vRuler->y() + 24, at.y());

@@ -14,7 +14,8 @@ class GraphicsProvider
 {
 public:
     virtual ~GraphicsProvider() = default;
-    /** Paints picture number into device at its top-left corner; false when there is no such picture. */
+    /** Paints picture number into device at its top-left corner; false when there is no such
+     * picture. */
     virtual bool paint(QPaintDevice& device, int number) = 0;
 };
 
