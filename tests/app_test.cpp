@@ -359,3 +359,22 @@ TEST(HelpViewer, ShowsTheHelpFileAndRefusesAMissingOne)
     EXPECT_FALSE(viewer.openFile(dir.filePath("missing.hlp"), &error));
     EXPECT_EQ(error, QString("The help file %1 cannot be read.").arg(dir.filePath("missing.hlp")));
 }
+
+TEST_F(AppTest, TheMenuBarShowsTheActiveDesignWindowsMenus)
+{
+    start();
+    auto topMenus = [&] {
+        QApplication::processEvents();
+        QStringList top;
+        for (QAction* a : main->menuBar()->actions())
+            top.append(a->text());
+        return top;
+    };
+    main->activateWindow();
+    main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
+    EXPECT_EQ(topMenus(),
+              (QStringList{"&File ", "&Image", "&Link", "&Window", "&Setup", "&Help"}));
+    ASSERT_TRUE(designWindow(1)->close());
+    QApplication::processEvents();
+    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Setup", "&Help"}));
+}
