@@ -13,7 +13,6 @@ int main(int argc, char** argv)
     orvane::setDefaultPrompter(&prompter);
 
     auto* startup = new orvane::StartupWindow;
-    startup->setAttribute(Qt::WA_DeleteOnClose);
     startup->show();
     startup->load();
     const int status = QApplication::exec();

@@ -100,9 +100,7 @@ void StartupWindow::showMainWindow()
 void StartupWindow::openMainWindowByTimer()
 {
     showMainWindow();
-    m_timer->stop();
-    close();
-    deleteLater();
+    leave();
 }
 
 void StartupWindow::continueNow()
@@ -113,6 +111,12 @@ void StartupWindow::continueNow()
         for (DesignWindow* w : openDesignWindows())
             w->setCanvasSizeInches(settings().WID, settings().HEI);
     }
+    leave();
+}
+
+void StartupWindow::leave()
+{
+    // The timer goes with the window, so the main window is opened once only.
     m_timer->stop();
     close();
     deleteLater();

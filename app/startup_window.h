@@ -34,6 +34,7 @@ protected:
 
 private:
     void showMainWindow();
+    void leave();
 
     QTimer* m_timer;
     QImage m_picture;

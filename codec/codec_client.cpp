@@ -2,6 +2,7 @@
 
 #include "codec/failure_text.h"
 #include "codec/orvane_codec.h"
+#include "common/program_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,7 @@ CodecLibrary& programLibrary()
 
 QString CodecLibraryPath()
 {
-    // /proc/self/exe names the program even where no application object exists.
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return QDir::cleanPath(QFileInfo(exe).absolutePath() +
-                           QStringLiteral("/../lib/orvane/liborvane.so"));
+    return QDir::cleanPath(ProgramDir() + QStringLiteral("/../lib/orvane/liborvane.so"));
 }
 
 CodecLibrary::CodecLibrary(QString path) : m_path(std::move(path)) {}
