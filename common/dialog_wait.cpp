@@ -6,8 +6,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
@@ -19,20 +21,72 @@ QPointer<QWidget>& waitOwner()
     return owner;
 }
 
-/** Ends the wait when the dialog is hidden or closed without an answer. */
+/** True when widget lies inside owner, across window boundaries (a dialog parented to it). */
+bool belongsTo(const QWidget* widget, const QWidget* owner)
+{
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (w == owner)
+            return true;
+    }
+    return false;
+}
+
+/**
+ * Ends the wait when the dialog is closed or hidden by the program. A hide that the window
+ * system sends (minimizing) leaves the dialog open, so it does not count.
+ */
 class HideWatcher : public QObject
 {
 public:
     explicit HideWatcher(std::function<void()> onHide) : m_onHide(std::move(onHide)) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             m_onHide();
         return false;
     }
 
 private:
     std::function<void()> m_onHide;
+};
+
+/**
+ * A disabled window disables every window parented to it, so a dialog that belongs to the
+ * owner is lifted out of it for the wait (still shown above it) and put back afterwards.
+ */
+class Detach
+{
+public:
+    Detach(QWidget* dialog, QWidget* owner) : m_dialog(dialog)
+    {
+        if (!owner || !belongsTo(dialog, owner))
+            return;
+        m_parent = dialog->parentWidget();
+        m_flags = dialog->windowFlags();
+        dialog->setParent(nullptr, *m_flags | Qt::Window);
+        dialog->winId();
+        if (QWindow* above = owner->window()->windowHandle())
+            dialog->windowHandle()->setTransientParent(above);
+    }
+    ~Detach()
+    {
+        if (!m_dialog || !m_flags)
+            return;
+        if (!m_parent) {
+            // The parent went during the wait and would have taken the dialog with it.
+            m_dialog->deleteLater();
+            return;
+        }
+        const bool shown = m_dialog->isVisible();
+        m_dialog->setParent(m_parent, *m_flags);
+        if (shown)
+            m_dialog->show();
+    }
+
+private:
+    QPointer<QWidget> m_dialog;
+    QPointer<QWidget> m_parent;
+    std::optional<Qt::WindowFlags> m_flags;
 };
 
 } // namespace
@@ -47,6 +101,7 @@ qint16 WaitForAnswer(QWidget* dialog, qint16 waitingState, qint16 closedState)
     DialogExchange& exchange = DialogExchange::instance();
     exchange.State = waitingState;
     QPointer<QWidget> owner = waitOwner();
+    Detach detach(dialog, owner);
     if (owner)
         owner->setEnabled(false);
 

@@ -7,7 +7,12 @@
 #include "common/settings.h"
 #include "test_files.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -324,4 +329,81 @@ TEST(DialogWait, ADialogClosedWithoutAnswerGivesTheClosedState)
     auto* doomed = new QWidget;
     QTimer::singleShot(0, [&] { delete doomed; });
     EXPECT_EQ(WaitForAnswer(doomed, ExchangeWaiting, ExchangeCancel), ExchangeCancel);
+}
+
+// A dialog parented to the owner, answering through its own button as a real one does.
+class AnsweringDialog : public QDialog
+{
+public:
+    explicit AnsweringDialog(QWidget* parent) : QDialog(parent), ok(new QPushButton("OK", this))
+    {
+        ok->setGeometry(10, 10, 80, 30);
+        connect(ok, &QPushButton::clicked, [] { DialogExchange::instance().answer(ExchangeFirst); });
+        resize(100, 50);
+    }
+    QPushButton* ok;
+};
+
+TEST(DialogWait, AParentedDialogStaysUsableWhileTheOwnerIsDisabled)
+{
+    QMainWindow owner;
+    owner.setCentralWidget(new QPushButton("behind"));
+    owner.show();
+    SetWaitOwner(&owner);
+    AnsweringDialog dialog(&owner);
+    bool ownerWasEnabled = true;
+    bool contentWasEnabled = true;
+    bool okWasEnabled = false;
+    QTimer::singleShot(0, [&] {
+        ownerWasEnabled = owner.isEnabled();
+        contentWasEnabled = owner.centralWidget()->isEnabled();
+        okWasEnabled = dialog.ok->isEnabled();
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    });
+    // Without the answer the click never arrives and the wait ends only by the close below.
+    QTimer::singleShot(2000, [&] { dialog.close(); });
+    EXPECT_EQ(WaitForAnswer(&dialog, ExchangeWaiting, ExchangeSecond), ExchangeFirst);
+    EXPECT_FALSE(ownerWasEnabled);
+    EXPECT_FALSE(contentWasEnabled);
+    EXPECT_TRUE(okWasEnabled);
+    EXPECT_TRUE(owner.isEnabled());
+    // The dialog is the owner's again afterwards.
+    EXPECT_EQ(dialog.parentWidget(), &owner);
+    SetWaitOwner(nullptr);
+}
+
+TEST(DialogWait, MinimizingTheDialogDoesNotEndTheWait)
+{
+    QMainWindow owner;
+    owner.show();
+    SetWaitOwner(&owner);
+    AnsweringDialog dialog(&owner);
+    qint16 stateAfterMinimize = -1;
+    QTimer::singleShot(0, [&] {
+        dialog.showMinimized();
+        QCoreApplication::processEvents();
+        stateAfterMinimize = DialogExchange::instance().State;
+        dialog.showNormal();
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    });
+    QTimer::singleShot(2000, [&] { dialog.close(); });
+    EXPECT_EQ(WaitForAnswer(&dialog, ExchangeWaiting, ExchangeSecond), ExchangeFirst);
+    EXPECT_EQ(stateAfterMinimize, ExchangeWaiting);
+    SetWaitOwner(nullptr);
+}
+
+TEST(DialogWait, ClosingAParentedDialogEndsTheWaitAndEnablesTheOwner)
+{
+    QMainWindow owner;
+    owner.show();
+    SetWaitOwner(&owner);
+    auto* dialog = new AnsweringDialog(&owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QDialog> guard = dialog;
+    QTimer::singleShot(0, [&] { dialog->close(); });
+    EXPECT_EQ(WaitForAnswer(dialog, ExchangeWaiting, ExchangeCancel), ExchangeCancel);
+    EXPECT_TRUE(owner.isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    SetWaitOwner(nullptr);
 }
