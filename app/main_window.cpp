@@ -3,7 +3,7 @@
 #include "app/app_icon.h"
 #include "app/setup_dialog.h"
 #include "common/design_registry.h"
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 #include "common/dialog_wait.h"
 #include "common/help_launcher.h"
 #include "common/twips.h"
@@ -76,8 +76,7 @@ void MainWindow::showMenusOf(QMdiSubWindow* sub)
 {
     if (auto* design = sub ? qobject_cast<DesignWindow*>(sub->widget()) : nullptr) {
         menuBar()->clear();
-        for (QMenu* menu : design->menus())
-            menuBar()->addMenu(menu);
+        menuBar()->addActions(design->menuBarItems());
         return;
     }
     // No window is active while focus is on a palette or dialog, or while the last design

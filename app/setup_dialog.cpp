@@ -1,6 +1,6 @@
 #include "app/setup_dialog.h"
 
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 #include "common/number_text.h"
 #include "common/profile.h"
 #include "common/prompter.h"

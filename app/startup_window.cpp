@@ -1,7 +1,7 @@
 #include "app/startup_window.h"
 
 #include "app/main_window.h"
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 #include "common/program_paths.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -62,9 +62,8 @@ void StartupWindow::load()
 {
     QCoreApplication::processEvents();
     LoadSettings([this] {
-        QString error;
-        if (!EnsureDataFolder(settings().Path, ShippedDataDir(), &error))
-            ShowMessage(error, MsgInformation);
+        m_dataFolderError.clear();
+        EnsureDataFolder(DataFolder(), ShippedDataDir(), &m_dataFolderError);
         // The picture sits in the left part of the window, beside the labels.
         m_picture = QImage(TwipsToPixels(2200), height(), QImage::Format_ARGB32_Premultiplied);
         m_picture.fill(Qt::transparent);
@@ -93,6 +92,12 @@ void StartupWindow::showMainWindow()
             m_main->setGeometry(screen->availableGeometry());
         m_main->showMaximized();
         m_main->load();
+        if (!m_dataFolderError.isEmpty()) {
+            // After the load, so that the box stands over the main window and blocks nothing.
+            QTimer::singleShot(0, m_main, [error = m_dataFolderError] {
+                ShowMessage(error, MsgInformation);
+            });
+        }
     }
     m_main->show();
 }

@@ -17,7 +17,8 @@ class StartupWindow : public QWidget
 public:
     explicit StartupWindow(QWidget* parent = nullptr);
 
-    /** The window's load: settings, data folder, start-up picture, then the 12-second timer. */
+    /** The window's load: settings, data folder, start-up picture, then the 12-second timer.
+     * A data folder that cannot be made is reported over the main window, not here. */
     void load();
 
     /** The main window once it has been opened. */
@@ -39,6 +40,7 @@ private:
     QTimer* m_timer;
     QImage m_picture;
     QPointer<MainWindow> m_main;
+    QString m_dataFolderError; ///< told once the main window is up, so start-up goes on
 };
 
 } // namespace orvane

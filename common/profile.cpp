@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringList>
+#include <QByteArrayList>
 
 namespace orvane {
 
@@ -16,55 +16,70 @@ namespace {
 const QString kSection = QStringLiteral("ORVANE");
 constexpr int kReadBufferChars = 40; // 39 characters and the terminating NUL
 
-QStringList readLines(const QString& path)
+// The file is kept as bytes, so lines that a write does not touch come back exactly.
+QList<QByteArray> readLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QList<QByteArray> lines = file.readAll().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the file's final line break
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
     return lines;
 }
 
-/** The section name of a "[name]" line, or a null string for any other line. */
-QString sectionName(const QString& line)
+/** A line without the carriage return of a CR LF line end. */
+QByteArrayView content(const QByteArray& line)
 {
-    const QString t = line.trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
-        return t.mid(1, t.size() - 2).trimmed();
-    return {};
+    QByteArrayView v(line);
+    return v.endsWith('\r') ? v.chopped(1) : v;
 }
 
-bool isKeyLine(const QString& line, const QString& key, QString* value = nullptr)
+bool sameName(QByteArrayView a, const QString& b)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0 || line.trimmed().startsWith(QLatin1Char(';')))
+    return QString::fromLatin1(a.trimmed()).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+/** The section name of a "[name]" line, or nothing for any other line. */
+std::optional<QByteArrayView> sectionName(const QByteArray& line)
+{
+    const QByteArrayView t = content(line).trimmed();
+    if (t.size() >= 2 && t.startsWith('[') && t.endsWith(']'))
+        return t.sliced(1, t.size() - 2);
+    return std::nullopt;
+}
+
+bool isKeyLine(const QByteArray& line, const QString& key, QByteArray* value = nullptr)
+{
+    const QByteArrayView text = content(line);
+    const qsizetype eq = text.indexOf('=');
+    if (eq < 0 || text.trimmed().startsWith(';'))
         return false;
-    if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+    if (!sameName(text.first(eq), key))
         return false;
     if (value)
-        *value = line.mid(eq + 1);
+        *value = text.sliced(eq + 1).toByteArray();
     return true;
 }
 
 /** The half-open line range [begin, end) of the section's body, or begin = -1 when missing. */
-std::pair<qsizetype, qsizetype> findSection(const QStringList& lines, const QString& section)
+std::pair<qsizetype, qsizetype> findSection(const QList<QByteArray>& lines, const QString& section)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString name = sectionName(lines[i]);
-        if (name.isNull() || name.compare(section, Qt::CaseInsensitive) != 0)
+        const auto name = sectionName(lines[i]);
+        if (!name || !sameName(*name, section))
             continue;
         qsizetype end = i + 1;
-        while (end < lines.size() && sectionName(lines[end]).isNull())
+        while (end < lines.size() && !sectionName(lines[end]))
             ++end;
         return {i + 1, end};
     }
     return {-1, -1};
+}
+
+bool isBlank(const QByteArray& line)
+{
+    return content(line).trimmed().isEmpty();
 }
 
 } // namespace
@@ -80,27 +95,39 @@ QString Profile::defaultPath()
     return config + QStringLiteral("/orvane.ini");
 }
 
-std::optional<QString> Profile::find(const QString& section, const QString& key) const
+std::optional<QByteArray> Profile::findBytes(const QString& section, const QString& key) const
 {
-    const QStringList lines = readLines(m_path);
+    const QList<QByteArray> lines = readLines(m_path);
     const auto [begin, end] = findSection(lines, section);
     for (qsizetype i = begin; begin >= 0 && i < end; ++i) {
-        QString value;
+        QByteArray value;
         if (isKeyLine(lines[i], key, &value))
             return value;
     }
     return std::nullopt;
 }
 
+std::optional<QString> Profile::find(const QString& section, const QString& key) const
+{
+    if (std::optional<QByteArray> bytes = findBytes(section, key))
+        return QString::fromLatin1(*bytes);
+    return std::nullopt;
+}
+
 bool Profile::write(const QString& section, const QString& key, const QString& value) const
 {
-    QStringList lines = readLines(m_path);
-    const QString entry = key + QLatin1Char('=') + value;
+    return writeBytes(section, key, value.toLatin1());
+}
+
+bool Profile::writeBytes(const QString& section, const QString& key, const QByteArray& value) const
+{
+    QList<QByteArray> lines = readLines(m_path);
+    const QByteArray entry = key.toLatin1() + '=' + value;
     auto [begin, end] = findSection(lines, section);
     if (begin < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        if (!lines.isEmpty() && !isBlank(lines.last()))
+            lines.append(QByteArray());
+        lines.append('[' + section.toLatin1() + ']');
         lines.append(entry);
     } else {
         qsizetype found = -1;
@@ -109,11 +136,12 @@ bool Profile::write(const QString& section, const QString& key, const QString& v
                 found = i;
         }
         if (found >= 0) {
-            lines[found] = entry;
+            // A CR LF line keeps its line end.
+            lines[found] = lines[found].endsWith('\r') ? entry + '\r' : entry;
         } else {
             // New keys go after the section's last non-blank line.
             qsizetype at = end;
-            while (at > begin && lines[at - 1].trimmed().isEmpty())
+            while (at > begin && isBlank(lines[at - 1]))
                 --at;
             lines.insert(at, entry);
         }
@@ -123,7 +151,7 @@ bool Profile::write(const QString& section, const QString& key, const QString& v
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.write(lines.join('\n') + '\n');
     return file.commit();
 }
 
@@ -138,22 +166,47 @@ void setSettingsProfilePath(const QString& path)
     settingsProfile() = Profile(path);
 }
 
-QString ReadSetting(const QString& key, const QString& defaultText)
+namespace {
+
+/** The value as the fixed 40-byte buffer holds it: up to its first NUL, at most 39 bytes. */
+std::optional<QByteArray> readSettingBytes(const QString& key)
 {
-    std::optional<QString> found = settingsProfile().find(kSection, key);
+    std::optional<QByteArray> found = settingsProfile().findBytes(kSection, key);
     if (!found)
-        return defaultText;
-    QString value = *found;
-    // The fixed buffer also ends the text at its first NUL.
-    const qsizetype nul = value.indexOf(QChar(u'\0'));
+        return std::nullopt;
+    QByteArray value = *found;
+    const qsizetype nul = value.indexOf('\0');
     if (nul >= 0)
         value.truncate(nul);
     return value.left(kReadBufferChars - 1);
 }
 
+} // namespace
+
+QString ReadSetting(const QString& key, const QString& defaultText)
+{
+    const std::optional<QByteArray> value = readSettingBytes(key);
+    return value ? QString::fromLatin1(*value) : defaultText;
+}
+
+QString ReadPathSetting(const QString& key, const QString& defaultPath)
+{
+    const std::optional<QByteArray> value = readSettingBytes(key);
+    if (!value)
+        return defaultPath;
+    const QString name = QFile::decodeName(*value);
+    // Bytes that are no name in the local encoding are Latin-1 text, as other values are.
+    return QFile::encodeName(name) == *value ? name : QString::fromLatin1(*value);
+}
+
 void WriteSetting(const QString& key, const QString& value)
 {
     settingsProfile().write(kSection, key, value);
+}
+
+void WritePathSetting(const QString& key, const QString& path)
+{
+    settingsProfile().writeBytes(kSection, key, QFile::encodeName(path));
 }
 
 void WriteSetting(const QString& key, float value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -8,7 +9,8 @@ namespace orvane {
 
 /**
  * One INI profile file read and written line by line, so that values keep their exact text
- * (" 6" stays " 6") and every other section and line of the file stays as it was.
+ * (" 6" stays " 6") and every other section and line of the file stays as it was, byte for
+ * byte. Values are Latin-1 text; a file name is kept as its bytes (findBytes, writeBytes).
  * Section and key lookup ignore letter case.
  */
 class Profile
@@ -24,6 +26,8 @@ public:
 
     /** The value text of key in section, or nothing when the file, section or key is missing. */
     std::optional<QString> find(const QString& section, const QString& key) const;
+    /** The value's bytes as they stand in the file. */
+    std::optional<QByteArray> findBytes(const QString& section, const QString& key) const;
     /** The value text of key in section, or defaultText when it is missing. */
     QString read(const QString& section, const QString& key, const QString& defaultText) const
     {
@@ -33,6 +37,8 @@ public:
     /** Sets key in section to value, adding section or key when missing; false when the file cannot
      * be written. */
     bool write(const QString& section, const QString& key, const QString& value) const;
+    /** As write, with the value's bytes as they are to stand in the file. */
+    bool writeBytes(const QString& section, const QString& key, const QByteArray& value) const;
 
 private:
     QString m_path;
@@ -48,10 +54,15 @@ void setSettingsProfilePath(const QString& path);
  * A missing key gives defaultText whole: the default data folder is an absolute path here.
  */
 QString ReadSetting(const QString& key, const QString& defaultText);
+/** ReadSetting for a file name: the value's bytes, cut as there, decoded as a local file name
+ * (as Latin-1 text when they are not one). */
+QString ReadPathSetting(const QString& key, const QString& defaultPath);
 
 /** Writes one key of section ORVANE; failures are not reported. */
 void WriteSetting(const QString& key, const QString& value);
 void WriteSetting(const QString& key, float value);
 void WriteSetting(const QString& key, qint16 value);
+/** Writes a file name as its local bytes. */
+void WritePathSetting(const QString& key, const QString& path);
 
 } // namespace orvane

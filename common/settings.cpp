@@ -21,13 +21,24 @@ QString DefaultDataPath()
     return QDir::homePath() + QStringLiteral("/Orvane/");
 }
 
+QString DataFolder()
+{
+    const QString& path = settings().Path;
+    // A hand-edited or cut Path may lack its final "/"; it still names the folder.
+    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString DataFile(const QString& name)
+{
+    return DataFolder() + name;
+}
+
 void ApplyPath(const QString& path)
 {
     // There are no drives here, so only the directory part is applied.
     QString dir = path;
-    dir.chop(1);
-    if (dir.isEmpty())
-        dir = path;
+    if (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
     if (!dir.isEmpty())
         QDir::setCurrent(dir);
 }
@@ -54,7 +65,7 @@ void loadInteger(const char* key, const char* defaultText, qint16& variable)
 void LoadSettings(const std::function<void()>& afterPath)
 {
     Settings& s = settings();
-    s.Path = ReadSetting(QStringLiteral("Path"), DefaultDataPath());
+    s.Path = ReadPathSetting(QStringLiteral("Path"), DefaultDataPath());
     ApplyPath(s.Path);
     if (afterPath)
         afterPath();

@@ -9,7 +9,7 @@ namespace orvane {
 /** The twelve settings of profile section ORVANE, program-wide for the whole run. */
 struct Settings
 {
-    QString Path;     ///< data folder, ends with "/"
+    QString Path;     ///< data folder, as the profile gives it (see DataFolder)
     float WID = 0;    ///< page width in inches
     float HEI = 0;    ///< page height in inches
     float GRIDS = 0;  ///< grid spacing in pixels
@@ -35,6 +35,11 @@ QString DefaultDataPath();
  * variable's previous value.
  */
 void LoadSettings(const std::function<void()>& afterPath = {});
+
+/** The data folder Path, ending with "/" whether or not the profile's value does. */
+QString DataFolder();
+/** The data file name in the data folder: every data file is named through here. */
+QString DataFile(const QString& name);
 
 /** Makes Path without its trailing "/" the current directory; a missing folder changes nothing. */
 void ApplyPath(const QString& path);

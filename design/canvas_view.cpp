@@ -20,10 +20,16 @@ CanvasView::CanvasView(Canvas& canvas, QWidget* parent) : QWidget(parent), m_can
     connect(&canvas, &Canvas::changed, this, [this](const QRect& area) { update(area); });
 }
 
-void CanvasView::setOverlayPainter(OverlayPainter painter)
+void CanvasView::setOverlayLayer(OverlayLayer layer, OverlayPainter painter)
 {
-    m_overlay = std::move(painter);
+    m_layers.insert(layer, std::move(painter));
     update();
+}
+
+void CanvasView::removeOverlayLayer(OverlayLayer layer)
+{
+    if (m_layers.remove(layer))
+        update();
 }
 
 void CanvasView::refresh()
@@ -42,8 +48,11 @@ void CanvasView::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     painter.fillRect(area, Qt::white);
     painter.drawImage(area.topLeft(), m_canvas.drawn(), area);
-    if (m_overlay)
-        m_overlay(painter);
+    for (const OverlayPainter& layer : std::as_const(m_layers)) {
+        painter.save();
+        layer(painter);
+        painter.restore();
+    }
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QWidget>
 #include <functional>
 
@@ -22,11 +23,23 @@ public:
     /** Paints in canvas pixels over the drawn image. */
     using OverlayPainter = std::function<void(QPainter&)>;
 
+    /** The overlay's layers, painted in this order (each owner sets and removes its own). */
+    enum OverlayLayer : int
+    {
+        EventMarkers,
+        RubberBand,
+        MagnifierFrame,
+        ToolCursor,
+    };
+
     explicit CanvasView(Canvas& canvas, QWidget* parent = nullptr);
 
     Canvas& canvas() const { return m_canvas; }
 
-    void setOverlayPainter(OverlayPainter painter);
+    /** Sets the painter of layer (replacing the one it had) and repaints. */
+    void setOverlayLayer(OverlayLayer layer, OverlayPainter painter);
+    void removeOverlayLayer(OverlayLayer layer);
+    bool hasOverlayLayer(OverlayLayer layer) const { return m_layers.contains(layer); }
     /** Repaints at once, as a picture box refresh does. */
     void refresh();
 
@@ -49,7 +62,7 @@ protected:
 
 private:
     Canvas& m_canvas;
-    OverlayPainter m_overlay;
+    QMap<OverlayLayer, OverlayPainter> m_layers; // ordered by layer
 };
 
 } // namespace orvane

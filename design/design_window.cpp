@@ -1,7 +1,7 @@
 #include "design/design_window.h"
 
 #include "common/design_registry.h"
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 #include "common/help_launcher.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -9,6 +9,7 @@
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
 #include "design/canvas_view.h"
+#include "design/design_commands.h"
 #include "design/ruler.h"
 
 #include <QAction>
@@ -104,6 +105,7 @@ DesignWindow::DesignWindow(int slot, QWidget* parent)
     resize(toPixels(kStartSize.width()), toPixels(kStartSize.height()));
     layoutControls();
     setCanvasSizeInches(settings().WID, settings().HEI);
+    ApplyDesignRegistrations(*this);
 }
 
 void DesignWindow::createControls()
@@ -139,53 +141,118 @@ void DesignWindow::createControls()
     setFocusProxy(m_view);
 }
 
-QAction* DesignWindow::addItem(QMenu* menu, const char* name, const QString& caption,
-                               void (DesignWindow::*handler)(), const QKeySequence& shortcut)
+QMenu* DesignWindow::menu(const QString& objectName) const
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
+    for (QMenu* m : m_menus) {
+        if (m->objectName() == objectName)
+            return m;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QAction* findItem(const QMenu* menu, const QString& name)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == name)
+            return a;
+    }
+    return nullptr;
+}
+
+/** The item that an item called name goes before: the first one that the table puts after it. */
+QAction* placeInTable(const QMenu* menu, const QStringList& table, const QString& name)
+{
+    const qsizetype at = table.indexOf(name);
+    if (at < 0)
+        return nullptr;
+    for (QAction* a : menu->actions()) {
+        if (table.indexOf(a->objectName()) > at)
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QAction* DesignWindow::addCommand(const DesignCommand& command)
+{
+    QMenu* target = menu(command.menu);
+    if (!target)
+        return nullptr;
+    auto* action = new QAction(command.caption, this);
+    action->setObjectName(command.name);
+    action->setShortcut(command.shortcut);
+    action->setCheckable(command.checkable);
     // Several design windows live in one main window: each one's shortcuts work inside it.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    if (handler)
-        connect(action, &QAction::triggered, this, handler);
-    menu->addAction(action);
+    if (command.handler)
+        connect(action, &QAction::triggered, this, [this, h = command.handler] { h(*this); });
+    QAction* before = command.before.isEmpty()
+                          ? placeInTable(target, DesignMenuTable(command.menu), command.name)
+                          : findItem(target, command.before);
+    target->insertAction(before, action);
     addAction(action);
     return action;
 }
 
 void DesignWindow::createMenus()
 {
-    auto* file = new QMenu(QStringLiteral("&File "), this);
-    addItem(file, "NEWWINDOW", QStringLiteral("&New"), &DesignWindow::newWindow);
-    addItem(file, "regrid", QStringLiteral("&Regrid"), &DesignWindow::regrid);
-    addItem(file, "OCTGRID", QStringLiteral("&OctGrid"), &DesignWindow::octGrid);
-    addItem(file, "Clearmenu", QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
-    file->addSeparator();
-    addItem(file, "xit", QStringLiteral("Exit"), &DesignWindow::exitWindow);
+    auto makeMenu = [this](const QString& name, const QString& title) {
+        auto* m = new QMenu(title, this);
+        m->setObjectName(name);
+        m_menus.append(m);
+        return m;
+    };
+    auto item = [this](const QString& menu, const char* name, const QString& caption,
+                       void (DesignWindow::*handler)(), const QKeySequence& shortcut = {}) {
+        DesignCommand c{menu, QLatin1String(name), caption, shortcut};
+        if (handler)
+            c.handler = [handler](DesignWindow& w) { (w.*handler)(); };
+        return addCommand(c);
+    };
 
-    auto* image = new QMenu(QStringLiteral("&Image"), this);
-    m_snap = addItem(image, "STGRID", QStringLiteral("&Snap To Grid"), nullptr,
-                     QKeySequence(Qt::CTRL | Qt::Key_G));
+    makeMenu(kFileMenu, QStringLiteral("&File "));
+    item(kFileMenu, "NEWWINDOW", QStringLiteral("&New"), &DesignWindow::newWindow);
+    item(kFileMenu, "regrid", QStringLiteral("&Regrid"), &DesignWindow::regrid);
+    item(kFileMenu, "OCTGRID", QStringLiteral("&OctGrid"), &DesignWindow::octGrid);
+    item(kFileMenu, "Clearmenu", QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
+    menu(kFileMenu)->addSeparator()->setObjectName(kFileExitSeparator);
+    item(kFileMenu, "xit", QStringLiteral("Exit"), &DesignWindow::exitWindow);
+
+    makeMenu(kImageMenu, QStringLiteral("&Image"));
+    m_snap = item(kImageMenu, "STGRID", QStringLiteral("&Snap To Grid"), nullptr,
+                  QKeySequence(Qt::CTRL | Qt::Key_G));
     m_snap->setCheckable(true);
     m_snap->setChecked(true);
 
-    auto* link = new QMenu(QStringLiteral("&Link"), this);
+    makeMenu(kLinkMenu, QStringLiteral("&Link"));
 
-    auto* window = new QMenu(QStringLiteral("&Window"), this);
-    addItem(window, "TOLLS", QStringLiteral("&Tools"), &DesignWindow::showToolsPalette);
-    addItem(window, "FILLLINESTYLES", QStringLiteral("&Fill/Line"),
-            &DesignWindow::showFillLineWindow);
-    addItem(window, "COLORSWINDOWS", QStringLiteral("&Colors"), &DesignWindow::showColorsWindow);
+    makeMenu(kWindowMenu, QStringLiteral("&Window"));
+    item(kWindowMenu, "TOLLS", QStringLiteral("&Tools"), &DesignWindow::showToolsPalette);
+    item(kWindowMenu, "FILLLINESTYLES", QStringLiteral("&Fill/Line"),
+         &DesignWindow::showFillLineWindow);
+    item(kWindowMenu, "COLORSWINDOWS", QStringLiteral("&Colors"), &DesignWindow::showColorsWindow);
 
-    auto* setup = new QMenu(QStringLiteral("&Setup"), this);
-    addItem(setup, "GENERALSETUP", QStringLiteral("General"), &DesignWindow::generalSetup);
-    addItem(setup, "bombsetup", QStringLiteral("Bomb"), &DesignWindow::bombSetup);
+    makeMenu(kSetupMenu, QStringLiteral("&Setup"));
+    item(kSetupMenu, "GENERALSETUP", QStringLiteral("General"), &DesignWindow::generalSetup);
+    item(kSetupMenu, "bombsetup", QStringLiteral("Bomb"), &DesignWindow::bombSetup);
 
-    auto* help = new QMenu(QStringLiteral("&Help"), this);
-    addItem(help, "HELPCOMMAND", QStringLiteral("&Contents"), &DesignWindow::showHelp);
+    // Help is a command of the menu bar itself, as in the main window.
+    m_help = new QAction(QStringLiteral("&Help"), this);
+    m_help->setObjectName(QStringLiteral("HELPCOMMAND"));
+    connect(m_help, &QAction::triggered, this, &DesignWindow::showHelp);
+    addAction(m_help);
+}
 
-    m_menus = {file, image, link, window, setup, help};
+QList<QAction*> DesignWindow::menuBarItems() const
+{
+    QList<QAction*> items;
+    for (QMenu* m : m_menus)
+        items.append(m->menuAction());
+    items.append(m_help);
+    return items;
 }
 
 void DesignWindow::setCanvasSizeInches(float widthInches, float heightInches)

@@ -16,6 +16,7 @@ class QScrollBar;
 namespace orvane {
 
 class CanvasView;
+struct DesignCommand;
 struct DocumentRecord;
 
 /**
@@ -24,7 +25,8 @@ struct DocumentRecord;
  * menus. The place of every control is kept in twips (15 to a pixel), as the layout and
  * scrolling rules are written; widget geometry follows from it.
  *
- * The window has no menu bar of its own: the main window shows menus() while it is active.
+ * The window has no menu bar of its own: the main window shows menuBarItems() while it is
+ * active. Features add commands and per-window parts through design_commands.h.
  */
 class DesignWindow : public QWidget
 {
@@ -48,9 +50,15 @@ public:
     /** Closes frame() through the usual questions; true when it closed. */
     bool closeWindow();
 
-    /** The top-level menus, in menu-bar order: "&File ", "&Image", "&Link", "&Window", "&Setup",
-     * "&Help". */
+    /** The drop-down menus in menu-bar order: "&File ", "&Image", "&Link", "&Window", "&Setup". */
     QList<QMenu*> menus() const { return m_menus; }
+    /** What the main window's menu bar shows while this window is active: the menus and the
+     * "&Help" command. */
+    QList<QAction*> menuBarItems() const;
+    /** The menu with that object name (kFileMenu ...), or nullptr. */
+    QMenu* menu(const QString& objectName) const;
+    /** Adds command to this window at its place in the menu table; nullptr for an unknown menu. */
+    QAction* addCommand(const DesignCommand& command);
 
     /** Asks before an unsaved dungeon is closed; true when the window may close. */
     bool queryUnload();
@@ -102,8 +110,6 @@ protected:
 private:
     void createControls();
     void createMenus();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption,
-                     void (DesignWindow::*handler)() = nullptr, const QKeySequence& shortcut = {});
 
     void layoutControls();
     void placeControls();
@@ -128,6 +134,7 @@ private:
     QWidget* m_corner = nullptr;
     QWidget* m_magnifier = nullptr;
     QAction* m_snap = nullptr;
+    QAction* m_help = nullptr;
     QList<QMenu*> m_menus;
     QMetaObject::Connection m_frameWatch;
     bool m_unloadConfirmed = false;

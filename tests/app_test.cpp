@@ -2,7 +2,7 @@
 #include "app/setup_dialog.h"
 #include "app/startup_window.h"
 #include "common/design_registry.h"
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 #include "common/help_launcher.h"
 #include "common/profile.h"
 #include "common/settings.h"
@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -342,6 +343,62 @@ TEST_F(AppTest, HelpWithoutAHelpFileSaysSo)
     EXPECT_EQ(prompts.boxes[0].title, "QUENTARO");
     EXPECT_EQ(prompts.boxes[0].text,
               QString("The help file %1orvane.hlp cannot be read.").arg(dataPath()));
+}
+
+/** Records the viewer starts instead of starting a process. */
+class RecordingHelpStarter : public HelpStarter
+{
+public:
+    RecordingHelpStarter() { setHelpStarter(this); }
+    ~RecordingHelpStarter() override { setHelpStarter(nullptr); }
+    bool start(const QString& viewer, const QString& helpFile) override
+    {
+        viewers.append(viewer);
+        files.append(helpFile);
+        return true;
+    }
+    QStringList viewers;
+    QStringList files;
+};
+
+TEST_F(AppTest, HelpInBothWindowsStartsTheViewerOnTheDataFoldersHelpFile)
+{
+    // A Path without its final "/" names the same folder.
+    const QString folder = dir.filePath("maps");
+    for (const QString& path : {folder + "/", folder}) {
+        writeAll(profilePath(), "[ORVANE]\nPath=" + path.toUtf8() + "\n");
+        LoadSettings();
+        start();
+        ScriptedPrompter prompts;
+        RecordingHelpStarter starter;
+        main->findChild<QAction*>("helcp")->trigger();
+        designWindow(1)->findChild<QAction*>("HELPCOMMAND")->trigger();
+        EXPECT_EQ(prompts.texts(), QStringList{}) << path.toStdString();
+        EXPECT_EQ(starter.files, QStringList(2, folder + "/orvane.hlp")) << path.toStdString();
+        EXPECT_TRUE(starter.viewers.value(0).endsWith("/orvane-help"));
+        EXPECT_TRUE(QFileInfo::exists(folder + "/orvane.hlp")) << "copied in at start-up";
+        TearDown();
+    }
+}
+
+TEST_F(AppTest, ADataFolderThatCannotBeMadeIsToldOverTheMainWindow)
+{
+    writeAll(dir.filePath("file"), "x");
+    writeAll(profilePath(), "[ORVANE]\nPath=" + dir.filePath("file/Orvane/").toUtf8() + "\n");
+    ScriptedPrompter prompts;
+    auto* startup = new StartupWindow;
+    startup->show();
+    startup->load();
+    EXPECT_EQ(prompts.boxes.size(), 0) << "nothing stops the start-up window";
+    EXPECT_TRUE(startup->findChild<QTimer*>("Timer1")->isActive());
+    startup->continueNow();
+    main = startup->mainWindow();
+    ASSERT_NE(main, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "Cannot create the data folder " + dir.filePath("file/Orvane/"));
+    EXPECT_EQ(prompts.boxes[0].type, MsgInformation);
 }
 
 TEST(HelpViewer, ShowsTheHelpFileAndRefusesAMissingOne)

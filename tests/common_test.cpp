@@ -131,6 +131,36 @@ TEST_F(ProfileTest, OtherSectionsAndLinesAreKept)
     EXPECT_EQ(profile.read("last", "KEY", ""), " value ");
 }
 
+TEST_F(ProfileTest, BytesOfOtherLinesComeBackExactly)
+{
+    // Latin-1 text, a CR LF line and a byte that is no UTF-8 at all.
+    const QByteArray before = "[Caf\xE9]\nname=Caf\xE9\r\n[ORVANE]\r\nWID=3\r\nx=\xFF\xFE\n";
+    writeAll(path(), before);
+    Profile profile(path());
+    ASSERT_TRUE(profile.write("ORVANE", "WID", " 4"));
+    EXPECT_EQ(readAll(path()),
+              "[Caf\xE9]\nname=Caf\xE9\r\n[ORVANE]\r\nWID= 4\r\nx=\xFF\xFE\n");
+    EXPECT_EQ(profile.read(QString::fromLatin1("Caf\xE9"), "name", ""),
+              QString::fromLatin1("Caf\xE9"));
+    ASSERT_TRUE(profile.write("ORVANE", "name", QString::fromLatin1("\xC9t\xE9")));
+    EXPECT_EQ(profile.findBytes("ORVANE", "name"), QByteArray("\xC9t\xE9"));
+}
+
+TEST_F(ProfileTest, PathIsAFileNameInTheLocalEncoding)
+{
+    setSettingsProfilePath(path());
+    const QString name = QString::fromUtf8("/home/zo\xC3\xAB/Kart\xC3\xA9s/");
+    WritePathSetting("Path", name);
+    EXPECT_EQ(settingsProfile().findBytes("ORVANE", "Path"), QFile::encodeName(name));
+    EXPECT_EQ(ReadPathSetting("Path", "d"), name);
+    EXPECT_EQ(ReadPathSetting("Missing", "d"), "d");
+
+    // Latin-1 bytes that are no local file name read as the Latin-1 text, not as U+FFFD.
+    writeAll(path(), "[ORVANE]\nPath=/maps/Caf\xE9/\n");
+    const QString latin1 = QString::fromLatin1("/maps/Caf\xE9/");
+    EXPECT_EQ(ReadPathSetting("Path", "d"), latin1);
+}
+
 TEST_F(ProfileTest, LookupIgnoresCaseAndMissingEntriesGiveTheDefault)
 {
     writeAll(path(), "[Orvane]\r\nPATH=/data/\r\n");
@@ -234,6 +264,19 @@ TEST_F(LoadSettingsTest, AMissingDataFolderLeavesTheCurrentDirectory)
     LoadSettings();
     EXPECT_EQ(settings().Path, "/no/such/folder/");
     EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(LoadSettingsTest, DataFilesAreInThePathFolderWithOrWithoutItsFinalSlash)
+{
+    const QString folder = dir.filePath("maps");
+    QDir().mkpath(folder);
+    for (const QString& path : {folder, folder + "/"}) {
+        writeAll(this->path(), "[ORVANE]\nPath=" + path.toUtf8() + "\n");
+        LoadSettings();
+        EXPECT_EQ(DataFolder(), folder + "/") << path.toStdString();
+        EXPECT_EQ(DataFile("temp.dng"), folder + "/temp.dng") << path.toStdString();
+        EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath()) << path.toStdString();
+    }
 }
 
 TEST(DataFolder, AMissingFolderIsMadeWithTheShippedData)

@@ -1,10 +1,11 @@
 #include "common/design_registry.h"
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 #include "common/settings.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/canvas.h"
 #include "design/canvas_view.h"
+#include "design/design_commands.h"
 #include "design/design_window.h"
 #include "design/grid.h"
 #include "design/ruler.h"
@@ -467,7 +468,8 @@ TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
     Canvas canvas({20, 20});
     CanvasView view(canvas);
     canvas.dot({5, 5}, kBlack);
-    view.setOverlayPainter([](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
+    view.setOverlayLayer(CanvasView::RubberBand,
+                         [](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.size(), QSize(20, 20));
     EXPECT_EQ(shown.pixel(5, 5), kBlack);
@@ -478,6 +480,37 @@ TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
     canvas.resize({30, 25});
     EXPECT_EQ(view.size(), QSize(30, 25));
     EXPECT_EQ(view.objectName(), "Picture1");
+}
+
+TEST(CanvasView, OverlayLayersPaintInTheirFixedOrderWhoeverSetsThemFirst)
+{
+    Canvas canvas({20, 20});
+    CanvasView view(canvas);
+    auto shownAt = [&](int x, int y) {
+        return view.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
+    };
+    // The tool cursor is set first yet lies above the markers; a layer's pen does not leak.
+    view.setOverlayLayer(CanvasView::ToolCursor, [](QPainter& p) {
+        p.fillRect(4, 4, 4, 4, QColor(kRed));
+        p.setPen(QColor(kRed));
+    });
+    view.setOverlayLayer(CanvasView::EventMarkers, [](QPainter& p) {
+        p.fillRect(6, 6, 4, 4, QColor(kBlack));
+        p.drawPoint(15, 15);
+    });
+    EXPECT_EQ(shownAt(7, 7), kRed);
+    EXPECT_EQ(shownAt(9, 9), kBlack);
+    EXPECT_EQ(shownAt(15, 15), kBlack) << "the markers' default pen, not the cursor's";
+
+    // Replacing and removing touch only the owner's layer.
+    view.setOverlayLayer(CanvasView::ToolCursor,
+                         [](QPainter& p) { p.fillRect(0, 0, 2, 2, QColor(kRed)); });
+    EXPECT_EQ(shownAt(7, 7), kBlack);
+    EXPECT_EQ(shownAt(1, 1), kRed);
+    view.removeOverlayLayer(CanvasView::ToolCursor);
+    EXPECT_EQ(shownAt(1, 1), kWhite);
+    EXPECT_TRUE(view.hasOverlayLayer(CanvasView::EventMarkers));
+    EXPECT_FALSE(view.hasOverlayLayer(CanvasView::ToolCursor));
 }
 
 TEST(CanvasView, HandsOnMouseAndKeysInCanvasPixels)
@@ -667,9 +700,13 @@ TEST_F(DesignWindowTest, ResizeKeepsTheBarsOnTheEdgesAndTheBoxInTheCorner)
 TEST_F(DesignWindowTest, MenusInTheirOrder)
 {
     QStringList titles;
-    for (QMenu* menu : window->menus())
-        titles.append(menu->title());
+    for (QAction* item : window->menuBarItems())
+        titles.append(item->text());
     EXPECT_EQ(titles, (QStringList{"&File ", "&Image", "&Link", "&Window", "&Setup", "&Help"}));
+    EXPECT_EQ(window->menuBarItems().last()->menu(), nullptr) << "Help is a command, no drop-down";
+    for (const char* name : {"FILEMENU", "IMAGEMENU", "LINKMENU", "WINDOWMENU", "SETUPMENU"})
+        EXPECT_NE(window->menu(name), nullptr) << name;
+    EXPECT_EQ(window->menu("NOSUCHMENU"), nullptr);
 
     QStringList file;
     for (QAction* a : window->menus().at(0)->actions())
@@ -697,7 +734,6 @@ TEST_F(DesignWindowTest, MenuItemsHaveTheirNamesCaptionsAndShortcuts)
         {3, "COLORSWINDOWS", "&Colors", {}},
         {4, "GENERALSETUP", "General", {}},
         {4, "bombsetup", "Bomb", {}},
-        {5, "HELPCOMMAND", "&Contents", {}},
     };
     for (const Item& item : items) {
         QAction* a = action(item.name);
@@ -707,6 +743,67 @@ TEST_F(DesignWindowTest, MenuItemsHaveTheirNamesCaptionsAndShortcuts)
         EXPECT_TRUE(window->menus().at(item.menu)->actions().contains(a)) << item.name;
         EXPECT_TRUE(window->actions().contains(a)) << item.name << " works as a shortcut here";
     }
+}
+
+TEST_F(DesignWindowTest, HelpIsACommandOfTheMenuBar)
+{
+    QAction* help = action("HELPCOMMAND");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "&Help");
+    EXPECT_TRUE(window->menuBarItems().contains(help));
+}
+
+TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
+{
+    auto names = [&](const char* menu) {
+        QStringList list;
+        for (QAction* a : window->menu(menu)->actions())
+            list.append(a->objectName());
+        return list;
+    };
+    int printed = 0;
+    // Added out of table order, each still lands at its place.
+    window->addCommand({kFileMenu, "Printdungeon", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P),
+                        [&](DesignWindow&) { ++printed; }});
+    window->addCommand({kFileMenu, "CompressSaveMenu", "&Save Dungeon"});
+    window->addCommand({kImageMenu, "test4", "&Undo", QKeySequence(Qt::Key_Delete)});
+    window->addCommand({kImageMenu, "test1", "&Copy From Clipboard"});
+    window->addCommand({kImageMenu, "extra", "Extra", {}, {}, "STGRID"});
+    window->addCommand({kSetupMenu, "unlisted", "Unlisted"});
+    EXPECT_EQ(names("FILEMENU"), (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu",
+                                              "CompressSaveMenu", "Printdungeon", "FILEEXITSEP",
+                                              "xit"}));
+    EXPECT_EQ(names("IMAGEMENU"), (QStringList{"test1", "extra", "STGRID", "test4"}));
+    EXPECT_EQ(names("SETUPMENU"), (QStringList{"GENERALSETUP", "bombsetup", "unlisted"}));
+    EXPECT_EQ(window->addCommand({"NOSUCHMENU", "lost", "Lost"}), nullptr);
+
+    QAction* print = action("Printdungeon");
+    EXPECT_EQ(print->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    EXPECT_TRUE(window->actions().contains(print));
+    print->trigger();
+    EXPECT_EQ(printed, 1);
+}
+
+TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
+{
+    QList<int> attached;
+    QList<int> ran;
+    RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {},
+                           [&](DesignWindow& w) { ran.append(w.slot()); }});
+    RegisterDesignWindowExtension("test", [&](DesignWindow& w) { attached.append(w.slot()); });
+    DesignWindow* second = OpenDesignWindow();
+    UnregisterDesignCommand("loadp");
+    UnregisterDesignWindowExtension("test");
+    DesignWindow* third = OpenDesignWindow();
+
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(attached, QList<int>{2});
+    QAction* load = second->findChild<QAction*>("loadp");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(second->menu(kFileMenu)->actions().indexOf(load), 4) << "after Clear";
+    load->trigger();
+    EXPECT_EQ(ran, QList<int>{2});
+    EXPECT_EQ(third->findChild<QAction*>("loadp"), nullptr);
 }
 
 TEST_F(DesignWindowTest, SnapToGridStartsCheckedAndToggles)

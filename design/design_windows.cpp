@@ -1,4 +1,4 @@
-#include "common/design_windows.h"
+#include "design/design_windows.h"
 
 #include "common/design_registry.h"
 #include "common/prompter.h"
