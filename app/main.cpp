@@ -1,4 +1,5 @@
 #include "app/app_icon.h"
+#include "app/features.h"
 #include "app/startup_window.h"
 #include "common/qt_prompter.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(orvane::AppIcon());
     orvane::QtPrompter prompter;
     orvane::setDefaultPrompter(&prompter);
+    orvane::RegisterFeatures();
 
     auto* startup = new orvane::StartupWindow;
     startup->show();

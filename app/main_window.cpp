@@ -5,6 +5,7 @@
 #include "common/design_registry.h"
 #include "design/design_windows.h"
 #include "common/dialog_wait.h"
+#include "common/drawing_state.h"
 #include "common/help_launcher.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
@@ -92,6 +93,8 @@ void MainWindow::showMenusOf(QMdiSubWindow* sub)
 void MainWindow::load()
 {
     QCoreApplication::processEvents();
+    // Until the tools palette gives its own, its fill colour and font are the defaults.
+    StartDrawingState(Qt::black, QApplication::font(), Qt::black);
     // The palettes are shown as soon as they exist (their own windows register themselves).
     for (const char* palette : {"Form1", "Form6", "Form7"}) {
         ShowNamedWindow(QLatin1String(palette));

@@ -2,6 +2,7 @@
 #include "app/setup_dialog.h"
 #include "app/startup_window.h"
 #include "common/design_registry.h"
+#include "common/drawing_state.h"
 #include "design/design_windows.h"
 #include "common/help_launcher.h"
 #include "common/profile.h"
@@ -159,6 +160,19 @@ TEST_F(AppTest, MainWindowMenusHaveTheirNamesAndCaptions)
     for (QAction* a : window.menuBar()->actions())
         top.append(a->text());
     EXPECT_EQ(top, (QStringList{"&File", "&Setup", "&Help"}));
+}
+
+TEST_F(AppTest, TheMainWindowsLoadGivesTheDrawingStateItsStartValues)
+{
+    DrawingState& state = drawingState();
+    state.StampSource = StampFromCapture;
+    state.FillStyle = 6;
+    state.DrawColor = Qt::red;
+    start();
+    EXPECT_EQ(state.StampSource, StampFromTile);
+    EXPECT_EQ(state.FillStyle, 0);
+    EXPECT_EQ(state.DrawColor, QColor(Qt::black));
+    EXPECT_EQ(state.Font, QApplication::font());
 }
 
 TEST_F(AppTest, NewWindowsAreNumberedUpToFive)
