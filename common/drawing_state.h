@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 namespace orvane {
 
@@ -28,6 +29,9 @@ struct DrawingState
     QFont Font;                   ///< name, size, bold, italic, strikethrough, underline
     QColor ForeColor = Qt::black; ///< colour of LETTER text
     int StampSource = StampFromTile;
+    QImage StampPicture; ///< what the stamp tool puts down (a tile, or a captured area)
+    QImage TileImage;    ///< the library tile's image, black where transparent
+    QImage TileMask;     ///< its mask, black where opaque and white where transparent
     int StampCounter = 0; ///< stamps put down since the last automatic commit, across windows
     int LinkGuard = 0;    ///< 1 while a Link command runs: the next canvas press is not a tool's
 };
