@@ -1,10 +1,13 @@
 #include "app/features.h"
 
+#include "design/printing.h"
+
 namespace orvane {
 
 void RegisterFeatures()
 {
     // One line per feature, each calling the registration function in the feature's own files.
+    RegisterPrintCommands();
 }
 
 } // namespace orvane

@@ -181,6 +181,8 @@ QAction* DesignWindow::addCommand(const DesignCommand& command)
     QMenu* target = menu(command.menu);
     if (!target)
         return nullptr;
+    // One item per name: a command added again replaces the one before.
+    delete findItem(target, command.name);
     auto* action = new QAction(command.caption, this);
     action->setObjectName(command.name);
     action->setShortcut(command.shortcut);

@@ -57,7 +57,8 @@ public:
     QList<QAction*> menuBarItems() const;
     /** The menu with that object name (kFileMenu ...), or nullptr. */
     QMenu* menu(const QString& objectName) const;
-    /** Adds command to this window at its place in the menu table; nullptr for an unknown menu. */
+    /** Adds command to this window at its place in the menu table, replacing an item of the
+     * same name; nullptr for an unknown menu. */
     QAction* addCommand(const DesignCommand& command);
 
     /** Asks before an unsaved dungeon is closed; true when the window may close. */

@@ -708,10 +708,16 @@ TEST_F(DesignWindowTest, MenusInTheirOrder)
         EXPECT_NE(window->menu(name), nullptr) << name;
     EXPECT_EQ(window->menu("NOSUCHMENU"), nullptr);
 
+    // The spine's own items, with whatever the features add in between at its place.
     QStringList file;
     for (QAction* a : window->menus().at(0)->actions())
-        file.append(a->isSeparator() ? "-" : a->objectName());
-    EXPECT_EQ(file, (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "-", "xit"}));
+        file.append(a->objectName());
+    QStringList inTableOrder = DesignMenuTable(kFileMenu);
+    inTableOrder.removeIf([&](const QString& name) { return !file.contains(name); });
+    EXPECT_EQ(file, inTableOrder);
+    for (const char* name : {"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "FILEEXITSEP", "xit"})
+        EXPECT_TRUE(file.contains(name)) << name;
+    EXPECT_TRUE(window->findChild<QAction*>("FILEEXITSEP")->isSeparator());
 }
 
 TEST_F(DesignWindowTest, MenuItemsHaveTheirNamesCaptionsAndShortcuts)
@@ -762,7 +768,7 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
         return list;
     };
     int printed = 0;
-    // Added out of table order, each still lands at its place.
+    // Added out of table order, each still lands at its place; one added again replaces itself.
     window->addCommand({kFileMenu, "Printdungeon", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P),
                         [&](DesignWindow&) { ++printed; }});
     window->addCommand({kFileMenu, "CompressSaveMenu", "&Save Dungeon"});
@@ -770,11 +776,16 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
     window->addCommand({kImageMenu, "test1", "&Copy From Clipboard"});
     window->addCommand({kImageMenu, "extra", "Extra", {}, {}, "STGRID"});
     window->addCommand({kSetupMenu, "unlisted", "Unlisted"});
-    EXPECT_EQ(names("FILEMENU"), (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu",
-                                              "CompressSaveMenu", "Printdungeon", "FILEEXITSEP",
-                                              "xit"}));
-    EXPECT_EQ(names("IMAGEMENU"), (QStringList{"test1", "extra", "STGRID", "test4"}));
-    EXPECT_EQ(names("SETUPMENU"), (QStringList{"GENERALSETUP", "bombsetup", "unlisted"}));
+    const QStringList file = names("FILEMENU");
+    EXPECT_EQ(file.count("Printdungeon"), 1);
+    EXPECT_EQ(file.indexOf("Clearmenu") + 1, file.indexOf("CompressSaveMenu"));
+    EXPECT_LT(file.indexOf("CompressSaveMenu"), file.indexOf("Printdungeon"));
+    EXPECT_EQ(file.indexOf("Printdungeon") + 1, file.indexOf("FILEEXITSEP"));
+    const QStringList image = names("IMAGEMENU");
+    EXPECT_EQ(image.indexOf("test1"), 0);
+    EXPECT_EQ(image.indexOf("extra") + 1, image.indexOf("STGRID")) << "before the named item";
+    EXPECT_EQ(image.last(), "test4");
+    EXPECT_EQ(names("SETUPMENU").last(), "unlisted") << "not in the table: at the end";
     EXPECT_EQ(window->addCommand({"NOSUCHMENU", "lost", "Lost"}), nullptr);
 
     QAction* print = action("Printdungeon");
@@ -800,7 +811,9 @@ TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
     EXPECT_EQ(attached, QList<int>{2});
     QAction* load = second->findChild<QAction*>("loadp");
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(second->menu(kFileMenu)->actions().indexOf(load), 4) << "after Clear";
+    const QList<QAction*> file = second->menu(kFileMenu)->actions();
+    EXPECT_GT(file.indexOf(load), file.indexOf(second->findChild<QAction*>("Clearmenu")));
+    EXPECT_LT(file.indexOf(load), file.indexOf(second->findChild<QAction*>("FILEEXITSEP")));
     load->trigger();
     EXPECT_EQ(ran, QList<int>{2});
     EXPECT_EQ(third->findChild<QAction*>("loadp"), nullptr);
