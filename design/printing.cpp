@@ -78,19 +78,43 @@ QPrinter& programPrinter()
     return *g_printer;
 }
 
+namespace {
+
+/** A printer whose job failed stays active and takes no new choice: start a fresh one with the
+ * same choice. */
+void renewPrinter()
+{
+    QPrinter& old = programPrinter();
+    if (old.printerState() == QPrinter::Idle)
+        return;
+    auto* fresh = new QPrinter(QPrinter::HighResolution);
+    fresh->setOutputFormat(old.outputFormat());
+    if (old.outputFormat() == QPrinter::NativeFormat)
+        fresh->setPrinterName(old.printerName());
+    fresh->setOutputFileName(old.outputFileName());
+    fresh->setPageLayout(old.pageLayout());
+    delete g_printer;
+    g_printer = fresh;
+}
+
+} // namespace
+
 void PrintDungeon(DesignWindow& window)
 {
     WaitCursor wait;
     // Everything drawn so far is printed, and Undo afterwards has nothing to take back.
     window.canvas().commit();
     QString error;
-    if (!PrintPicture(programPrinter(), window.canvas().committed(), settings().PSCA, &error))
+    if (!PrintPicture(programPrinter(), window.canvas().committed(), settings().PSCA, &error)) {
+        renewPrinter();
         ShowMessage(error, MsgInformation);
+    }
 }
 
 void PrinterSetup(DesignWindow& window)
 {
     QPrintDialog dialog(&programPrinter(), &window);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.exec();
 }
 

@@ -145,6 +145,7 @@ TEST_F(PrintTest, AJobThatCannotStartIsToldAndTheCommitStands)
     designRegistry().reset();
     settings().WID = 1;
     settings().HEI = 1;
+    settings().PSCA = 1;
     programPrinter().setOutputFileName(dir.filePath("no/such/folder/page.pdf"));
     DesignWindow window(1);
     window.canvas().dot({3, 3}, qRgb(0, 0, 0));
@@ -155,6 +156,13 @@ TEST_F(PrintTest, AJobThatCannotStartIsToldAndTheCommitStands)
               "The map could not be printed: no printer is ready or the print job failed.");
     EXPECT_EQ(prompts.boxes[0].type, MsgInformation);
     EXPECT_EQ(window.canvas().committed().pixel(3, 3), qRgb(0, 0, 0));
+
+    // The failed job leaves the printer open to a new choice, which the next print uses.
+    EXPECT_EQ(programPrinter().printerState(), QPrinter::Idle);
+    programPrinter().setOutputFileName(pdf());
+    PrintDungeon(window);
+    EXPECT_EQ(prompts.boxes.size(), 1);
+    EXPECT_FALSE(inkBox(page(pdf())).isEmpty());
     designRegistry().clear();
 }
 
