@@ -40,6 +40,11 @@ QPixmap drawIcon(int size)
 
 } // namespace
 
+QImage AppIconImage(int size)
+{
+    return drawIcon(size).toImage();
+}
+
 QIcon AppIcon()
 {
     QIcon icon;
