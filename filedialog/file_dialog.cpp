@@ -114,6 +114,9 @@ FileDlg::FileDlg(QWidget* parent)
     setModal(false);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled captions in dark grey, or they vanish into the grey.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        grey.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     setPalette(grey);
     setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
@@ -186,7 +189,11 @@ void FileDlg::refresh()
     m_files->clear();
     m_files->addItems(MatchingFiles(dir, m_pattern));
 
-    const QString chosen = m_dirList->currentItem() ? m_dirList->currentItem()->text() : QString();
+    // The choice in the list stays only while the folder stays.
+    const bool sameFolder = dir == m_shownDirectory;
+    m_shownDirectory = dir;
+    const QString chosen =
+        sameFolder && m_dirList->currentItem() ? m_dirList->currentItem()->text() : QString();
     m_entries = ListDirectory(dir, DrivePlaces());
     m_dirList->clear();
     for (const DirectoryEntry& entry : m_entries)

@@ -66,6 +66,7 @@ private:
     QCheckBox* m_makeModule;
     QList<DirectoryEntry> m_entries;
     QString m_pattern = QStringLiteral("*.*");
+    QString m_shownDirectory;
     bool m_refreshing = false;
     bool m_answered = false;
 };

@@ -262,6 +262,11 @@ TEST_F(FileDialogTest, SaveModeEnablesMakeDirectoryAndMakeModule)
             EXPECT_EQ(button(d, "Command1")->isEnabled(), saving);
             EXPECT_EQ(d.findChild<QCheckBox*>("Check3D1")->isEnabled(), saving);
             EXPECT_FALSE(d.findChild<QCheckBox*>("Check3D1")->isChecked());
+            // A disabled caption stays readable on the grey.
+            const QPalette& p = d.findChild<QCheckBox*>("Check3D1")->palette();
+            EXPECT_GT(std::abs(p.color(QPalette::Disabled, QPalette::WindowText).lightness() -
+                               p.color(QPalette::Disabled, QPalette::Window).lightness()),
+                      40);
         });
     }
 }
