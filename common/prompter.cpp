@@ -15,7 +15,9 @@ public:
     int message(const QString& text, int type, const QString& title) override
     {
         QTextStream(stderr) << title << ": " << text << Qt::endl;
-        return type == MsgQuestion ? AnswerNo : AnswerOk;
+        if (type == MsgQuestion)
+            return AnswerNo;
+        return type == MsgRetryCancel ? AnswerCancel : AnswerOk;
     }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
 };

@@ -10,6 +10,7 @@ enum MessageType : int
     MsgCritical = 16,
     MsgQuestion = 36, // 32 + 4: question icon with Yes and No
     MsgWarning = 48,
+    MsgRetryCancel = 53, // 48 + 5: exclamation icon with Retry and Cancel
     MsgInformation = 64,
 };
 
@@ -17,6 +18,8 @@ enum MessageType : int
 enum MessageAnswer : int
 {
     AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerRetry = 4,
     AnswerYes = 6,
     AnswerNo = 7
 };
@@ -28,7 +31,10 @@ class Prompter
 {
 public:
     virtual ~Prompter() = default;
-    /** Shows text and returns the answer (AnswerOk, or AnswerYes / AnswerNo for a question). */
+    /**
+     * Shows text and returns the answer: AnswerOk, AnswerYes / AnswerNo for a question,
+     * AnswerRetry / AnswerCancel for MsgRetryCancel.
+     */
     virtual int message(const QString& text, int type, const QString& title) = 0;
     /** Asks for a line of text; cancel answers an empty text. */
     virtual QString input(const QString& prompt, const QString& title,

@@ -15,6 +15,11 @@ int QtPrompter::message(const QString& text, int type, const QString& title)
                        QMessageBox::Yes
                    ? AnswerYes
                    : AnswerNo;
+    case MsgRetryCancel:
+        return QMessageBox::warning(parent, title, text, QMessageBox::Retry | QMessageBox::Cancel) ==
+                       QMessageBox::Retry
+                   ? AnswerRetry
+                   : AnswerCancel;
     case MsgCritical:
         QMessageBox::critical(parent, title, text);
         break;

@@ -17,11 +17,12 @@ ScriptedPrompter::~ScriptedPrompter()
 int ScriptedPrompter::message(const QString& text, int type, const QString& title)
 {
     boxes.append({text, title, type});
-    if (type != orvane::MsgQuestion)
+    const bool question = type == orvane::MsgQuestion;
+    if (!question && type != orvane::MsgRetryCancel)
         return orvane::AnswerOk;
     if (m_answers.isEmpty()) {
         ADD_FAILURE() << "unscripted question: " << text.toStdString();
-        return orvane::AnswerNo;
+        return question ? orvane::AnswerNo : orvane::AnswerCancel;
     }
     return m_answers.takeFirst();
 }

@@ -22,7 +22,7 @@ public:
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
-    /** Queues the answer to the next question (orvane::AnswerYes or AnswerNo). */
+    /** Queues the answer to the next question (AnswerYes / AnswerNo, AnswerRetry / AnswerCancel). */
     void answer(int reply) { m_answers.append(reply); }
     /** Queues the text the next input box answers. */
     void type(const QString& text) { m_inputs.append(text); }
