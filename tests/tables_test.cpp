@@ -1,14 +1,20 @@
 #include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/random.h"
+#include "common/record_io.h"
 #include "common/window_openers.h"
 #include "tables/calculator.h"
 #include "tables/calculator_dialog.h"
+#include "tables/table_file.h"
+#include "test_files.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -426,4 +432,320 @@ TEST(CalculatorDialog, ThePaletteOpensItByName)
     calcButton(shownDialog, "Command3D12")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
+}
+
+// ---- Table files
+
+namespace {
+
+constexpr int R = TableRecord::Size;
+
+qint16 infoOf(const QByteArray& bytes, int record)
+{
+    return GetInt16(bytes.constData() + qsizetype(record - 1) * R);
+}
+
+QString fieldOf(const QByteArray& bytes, int record, int field)
+{
+    return QString::fromLatin1(bytes.constData() + qsizetype(record - 1) * R + 4 + field * 50, 50);
+}
+
+/** A table of columns data columns, rows first..last filled with "r<row>c<column>". */
+TableData filledTable(int columns, int first, int last)
+{
+    TableData t;
+    t.ColumnCount = columns + 1;
+    for (int c = 1; c <= columns; ++c) {
+        t.setName(c, QString(QChar(u'A' + c - 1)));
+        t.setWidth(c, qint16(1000 + c));
+    }
+    for (int r = first; r <= last; ++r)
+        for (int c = 1; c <= columns; ++c)
+            t.setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    return t;
+}
+
+TableData loaded(const QString& path, const QString& links = {})
+{
+    TableData t;
+    QString error;
+    EXPECT_TRUE(LoadTable(t, path, links, &error)) << error.toStdString();
+    return t;
+}
+
+} // namespace
+
+TEST(TableFile, FiveRowsEndWithTheMarkerInRecordEight)
+{
+    TableData t = filledTable(3, 1, 5);
+    t.Kind = MultiColumnTable;
+    t.setHeight(2, 300);
+    const QByteArray bytes = TableBytes(t);
+    ASSERT_EQ(bytes.size(), 8 * R);
+    EXPECT_EQ(infoOf(bytes, 1), 2);
+    EXPECT_EQ(infoOf(bytes, 2), 4);
+    EXPECT_EQ(infoOf(bytes, 3), 7); // RowMark: rows in use are 7 - 2
+    EXPECT_EQ(infoOf(bytes, 4), 0);
+    EXPECT_EQ(infoOf(bytes, 5), 1003); // width of column 3
+    EXPECT_EQ(infoOf(bytes, 6), 1003); // no column 4: the preceding value
+    EXPECT_EQ(infoOf(bytes, 7), 1003);
+    EXPECT_EQ(infoOf(bytes, 8), kTableEndMarker);
+    EXPECT_EQ(GetInt16(bytes.constData() + R + 2), 300);
+    EXPECT_EQ(fieldOf(bytes, 1, 0), QString("A").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 3, 0), QString("C").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 4, 0), QString("C").leftJustified(50)); // repeats the last name
+    EXPECT_EQ(fieldOf(bytes, 5, 2), QString("r5c2").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 5, 4), QString(50, u' ')); // beyond the last data column
+    EXPECT_EQ(fieldOf(bytes, 8, 1), QString(50, u' '));
+}
+
+TEST(TableFile, AFullTableHas499RecordsAndNoRowMark)
+{
+    const QByteArray bytes = TableBytes(filledTable(2, 1, kTableRows));
+    ASSERT_EQ(bytes.size(), kTableRows * R);
+    EXPECT_EQ(infoOf(bytes, 3), 0);
+    EXPECT_NE(infoOf(bytes, kTableRows), kTableEndMarker);
+}
+
+TEST(TableFile, OneDataColumnStoresNoWidth)
+{
+    TableData t = filledTable(1, 1, 3);
+    t.Kind = OneColumnChart;
+    t.RelativeLinks = false;
+    const QByteArray bytes = TableBytes(t);
+    EXPECT_EQ(infoOf(bytes, 2), 2);
+    for (int record = 5; record < bytes.size() / R; ++record)
+        EXPECT_EQ(infoOf(bytes, record), 0) << record; // record 4's flag repeated
+}
+
+TEST(TableFile, RowsAfterAGapAreKept)
+{
+    TableData t = filledTable(2, 1, 10);
+    for (int r = 13; r <= 20; ++r)
+        t.setCell(r, 1, QStringLiteral("late %1").arg(r));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gap");
+    ASSERT_TRUE(SaveTable(t, path, dir.path(), nullptr));
+    const QByteArray bytes = readAll(path);
+    ASSERT_EQ(bytes.size(), 22 * R);
+    EXPECT_EQ(infoOf(bytes, 22), kTableEndMarker);
+    EXPECT_EQ(infoOf(bytes, 3), 22);
+    const TableData back = loaded(path);
+    EXPECT_EQ(back.cell(13, 1), "late 13");
+    EXPECT_EQ(back.cell(20, 1), "late 20");
+    EXPECT_EQ(back.cell(10, 2), "r10c2");
+}
+
+TEST(TableFile, SaveAndLoadKeepTheTable)
+{
+    TableData t = filledTable(4, 1, 6);
+    t.Kind = MultiColumnDatabase;
+    t.setCell(2, 1, "trailing   ");
+    t.setCell(3, 1, QString(50, u'x'));
+    t.setCell(4, 1, QString(60, u'y'));
+    t.setCell(5, 3, "+3D6");
+    t.setCell(6, 4, QString::fromUtf8("caf\u00e9"));
+    t.setHeight(6, 999);
+    t.setWidth(4, 2400);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table");
+    QString error;
+    ASSERT_TRUE(SaveTable(t, path, dir.path(), &error)) << error.toStdString();
+    TableData back;
+    back.setWidth(1, 777); // data columns 1 and 2 have no stored width: they keep theirs
+    ASSERT_TRUE(LoadTable(back, path, dir.path(), &error));
+    EXPECT_EQ(back.Kind, MultiColumnDatabase);
+    EXPECT_EQ(back.ColumnCount, 5);
+    EXPECT_FALSE(back.RelativeLinks);
+    EXPECT_EQ(back.cell(2, 1), "trailing");
+    EXPECT_EQ(back.cell(3, 1), QString(50, u'x'));
+    EXPECT_EQ(back.cell(4, 1), QString(50, u'y'));
+    EXPECT_EQ(back.cell(5, 3), "+3D6");
+    EXPECT_EQ(back.cell(6, 4), QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(back.name(4), "D");
+    EXPECT_EQ(back.height(6), 999);
+    EXPECT_EQ(back.width(3), 1003);
+    EXPECT_EQ(back.width(4), 2400);
+    EXPECT_EQ(back.width(1), 777);
+    EXPECT_FALSE(back.Modified);
+}
+
+TEST(TableFile, RelativeLinksAreStoredBareAndResolved)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("pics");
+    QDir(dir.path()).mkpath("D");
+    const QString orc = dir.filePath("pics/ORC.BMP");
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(orc, "BMP"));
+    writeAll(dir.filePath("pics/notes.txt"), "hello\n");
+    TableData t = filledTable(2, 1, 2);
+    t.RelativeLinks = true;
+    t.setCell(1, 1, "'" + orc);
+    t.setCell(1, 2, "~" + dir.filePath("pics/notes.txt"));
+    t.setCell(2, 1, "+2D4"); // formulas stay as they are
+    const QString d = dir.filePath("D");
+    const QString path = d + "/table";
+    ASSERT_TRUE(SaveTable(t, path, d, nullptr));
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(infoOf(bytes, 4), -1);
+    EXPECT_EQ(fieldOf(bytes, 1, 1), QString("'ORC.BMP").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 1, 2), QString("~notes.txt").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 2, 1), QString("+2D4").leftJustified(50));
+    EXPECT_EQ(readAll(d + "/ORC.BMP"), readAll(orc));
+    EXPECT_EQ(readAll(d + "/notes.txt"), "hello\n");
+
+    const TableData back = loaded(path, d);
+    EXPECT_TRUE(back.RelativeLinks);
+    EXPECT_EQ(back.cell(1, 1), "'" + d + "/ORC.BMP");
+    EXPECT_EQ(back.cell(1, 2), "~" + d + "/notes.txt");
+    EXPECT_EQ(back.picture(1, 1).size(), QSize(3, 2));
+
+    // Saved again into its own folder: each file would be copied onto itself, and is kept.
+    QStringList warnings;
+    ASSERT_TRUE(SaveTable(back, path, d, nullptr, &warnings));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    EXPECT_EQ(readAll(d + "/ORC.BMP"), readAll(orc));
+}
+
+TEST(TableFile, TwoLinkedFilesOfOneNameAreNotMixed)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("a");
+    QDir(dir.path()).mkpath("b");
+    QDir(dir.path()).mkpath("out");
+    writeAll(dir.filePath("a/x.txt"), "first");
+    writeAll(dir.filePath("b/x.txt"), "second");
+    TableData t = filledTable(2, 1, 1);
+    t.RelativeLinks = true;
+    t.setCell(1, 1, "~" + dir.filePath("a/x.txt"));
+    t.setCell(1, 2, "~" + dir.filePath("b/x.txt"));
+    QStringList warnings;
+    ASSERT_TRUE(SaveTable(t, dir.filePath("out/t"), dir.filePath("out"), nullptr, &warnings));
+    EXPECT_EQ(readAll(dir.filePath("out/x.txt")), "first");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(dir.filePath("b/x.txt")));
+}
+
+TEST(TableFile, NamesThatLeaveTheFolderAreNotResolved)
+{
+    TableData t = filledTable(2, 1, 1);
+    t.RelativeLinks = true;
+    QByteArray bytes = TableBytes(t);
+    const QString hostile[] = {"~../secret", "'/etc/passwd", "@..", "~sub/dir.txt"};
+    QString error;
+    QStringList warnings;
+    for (const QString& cell : hostile) {
+        PutText(bytes.data() + 4 + 50, 50, cell);
+        TableData back;
+        warnings.clear();
+        ASSERT_TRUE(ParseTable(bytes, back, "/links", &error, &warnings));
+        EXPECT_EQ(back.cell(1, 1), cell);
+        EXPECT_EQ(warnings.size(), 1);
+    }
+    PutText(bytes.data() + 4 + 50, 50, "~fine.txt");
+    TableData back;
+    ASSERT_TRUE(ParseTable(bytes, back, "/links", &error, nullptr));
+    EXPECT_EQ(back.cell(1, 1), "~/links/fine.txt");
+}
+
+TEST(TableFile, LoadingClearsTheOldTable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveTable(filledTable(2, 1, 5), dir.filePath("small"), dir.path(), nullptr));
+    TableData t = filledTable(3, 1, 40);
+    t.setHeight(30, 1234);
+    t.setPicture(20, 1, QImage(2, 2, QImage::Format_RGB32));
+    QString error;
+    ASSERT_TRUE(LoadTable(t, dir.filePath("small"), dir.path(), &error));
+    EXPECT_EQ(t.ColumnCount, 3);
+    EXPECT_EQ(t.cell(5, 2), "r5c2");
+    EXPECT_EQ(t.cell(6, 1), "");
+    EXPECT_EQ(t.cell(40, 1), "");
+    EXPECT_EQ(t.cell(40, 3), "");
+    EXPECT_EQ(t.name(3), "");
+    EXPECT_EQ(t.height(30), kDefaultRowHeight);
+    EXPECT_TRUE(t.picture(20, 1).isNull());
+}
+
+TEST(TableFile, AFileThatIsNoTableLeavesTheTable)
+{
+    const QByteArray good = TableBytes(filledTable(2, 1, 3));
+    auto withInfo = [&](int record, qint16 value) {
+        QByteArray b = good;
+        PutInt16(b.data() + (record - 1) * R, value);
+        return b;
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", QByteArray(), "too short"},
+        {"three records", good.left(3 * R), "too short"},
+        {"one column", withInfo(2, 1), "column count"},
+        {"32 columns", withInfo(2, 32), "column count"},
+        {"negative columns", withInfo(2, -5), "column count"},
+        {"kind 3", withInfo(1, 3), "kind"},
+        {"kind -99", withInfo(1, -99), "kind"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.what);
+        writeAll(path, c.bytes);
+        TableData t = filledTable(3, 1, 2);
+        QString error;
+        EXPECT_FALSE(LoadTable(t, path, dir.path(), &error)) << c.what;
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(t.ColumnCount, 4) << c.what;
+        EXPECT_EQ(t.cell(2, 3), "r2c3") << c.what;
+    }
+    // Missing records and a foreign tail are read as far as they go.
+    QByteArray cut = good.left(4 * R + 100);
+    TableData t;
+    QString error;
+    EXPECT_TRUE(ParseTable(cut, t, {}, &error));
+    EXPECT_EQ(t.cell(3, 2), "r3c2");
+    // Negative widths and heights from a file never reach the grid.
+    QByteArray odd = withInfo(5, -40);
+    PutInt16(odd.data() + 2, -7);
+    EXPECT_TRUE(ParseTable(odd, t, {}, &error));
+    EXPECT_EQ(t.height(1), kDefaultRowHeight);
+}
+
+TEST(TableFile, AFailedSaveSaysSoAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("plain"), "not a folder");
+    QString error;
+    EXPECT_FALSE(SaveTable(filledTable(1, 1, 1), dir.filePath("plain/table"), dir.path(), &error));
+    EXPECT_TRUE(error.contains("could not be saved")) << error.toStdString();
+    EXPECT_EQ(readAll(dir.filePath("plain")), "not a folder");
+}
+
+TEST(TableFile, RecordsAndHeaderReadDirectly)
+{
+    QTemporaryDir dir;
+    TableData t = filledTable(3, 1, 6);
+    t.Kind = OneColumnDatabase;
+    ASSERT_TRUE(SaveTable(t, dir.filePath("t"), dir.path(), nullptr));
+    TableHeader header;
+    QString error;
+    ASSERT_TRUE(ReadTableHeader(dir.filePath("t"), &header, &error));
+    EXPECT_EQ(header.Kind, OneColumnDatabase);
+    EXPECT_EQ(header.ColumnCount, 4);
+    EXPECT_EQ(header.RowMark, 8);
+    EXPECT_FALSE(header.RelativeLinks);
+    TableRecord record;
+    ASSERT_TRUE(ReadTableRecord(dir.filePath("t"), 6, &record));
+    EXPECT_EQ(record.Cells[3], "r6c3");
+    EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 9, &record));
+    EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 0, &record));
+    // A record written and read again is the same 1554 bytes.
+    QByteArray raw(R, '\0');
+    record.write(raw.data());
+    EXPECT_EQ(raw, readAll(dir.filePath("t")).mid(5 * R, R));
 }
