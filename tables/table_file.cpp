@@ -309,7 +309,7 @@ bool LoadTable(TableData& table, const QString& path, const QString& linksDirect
     }
     for (int row = 1; row <= kTableRows; ++row) {
         for (int column = 1; column < table.ColumnCount; ++column) {
-            const QString& text = table.cell(row, column);
+            const QString text = table.cell(row, column);
             if (text.startsWith(QLatin1Char(BitmapLink)) && text.size() > 1)
                 table.setPicture(row, column, QImage(text.mid(1)));
         }

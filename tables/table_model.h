@@ -54,10 +54,10 @@ public:
     int ColumnCount = 5;
     bool RelativeLinks = false;
 
-    const QString& cell(int row, int column) const { return m_cells[index(row, column)]; }
+    QString cell(int row, int column) const { return m_cells[index(row, column)]; }
     void setCell(int row, int column, const QString& text) { m_cells[index(row, column)] = text; }
 
-    const QString& name(int column) const { return m_names[column]; }
+    QString name(int column) const { return m_names[column]; }
     void setName(int column, const QString& text) { m_names[column] = text; }
 
     /** Width in twips of grid column 0..30. */
