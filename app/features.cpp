@@ -1,6 +1,7 @@
 #include "app/features.h"
 
 #include "design/printing.h"
+#include "tables/tables_feature.h"
 
 namespace orvane {
 
@@ -8,6 +9,7 @@ void RegisterFeatures()
 {
     // One line per feature, each calling the registration function in the feature's own files.
     RegisterPrintCommands();
+    RegisterTables();
 }
 
 } // namespace orvane

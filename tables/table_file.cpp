@@ -1,0 +1,352 @@
+#include "tables/table_file.h"
+
+#include "common/record_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kRecordSize = TableRecord::Size;
+constexpr int kCellsOffset = TableRecord::CellsOffset;
+static_assert(kCellsOffset + kMostGridColumns * kCellLength == kRecordSize);
+
+bool isFileLink(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar p = text.front();
+    return p == QLatin1Char(BitmapLink) || p == QLatin1Char(SoundLink) ||
+           p == QLatin1Char(TextLink);
+}
+
+/** The part of path after its last separator (either kind), or all of it. */
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+QString joinPath(const QString& directory, const QString& name)
+{
+    if (directory.isEmpty() || directory.endsWith(u'/'))
+        return directory + name;
+    return directory + u'/' + name;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+/** Turns link cells into bare names and copies their files into one directory. */
+class LinkCopier
+{
+public:
+    LinkCopier(const QString& directory, QStringList* warnings)
+        : m_directory(directory), m_warnings(warnings)
+    {
+    }
+
+    QString relativeForm(const QString& text)
+    {
+        const QChar prefix = text.front();
+        const QString path = text.mid(1);
+        const QString name = fileNameOf(path);
+        if (!path.isEmpty() && !name.isEmpty())
+            copy(path, joinPath(m_directory, name));
+        return prefix + name;
+    }
+
+private:
+    void copy(const QString& source, const QString& target)
+    {
+        // A table saved into its own links folder needs no copy of its files.
+        if (sameFile(source, target))
+            return;
+        const QString key = QFileInfo(target).absoluteFilePath();
+        const auto earlier = m_copied.constFind(key);
+        if (earlier != m_copied.constEnd()) {
+            if (!sameFile(*earlier, source))
+                warn(QStringLiteral("%1 was not copied: %2 already came from %3.")
+                         .arg(source, target, *earlier));
+            return;
+        }
+        QFile::remove(target);
+        if (QFile::copy(source, target))
+            m_copied.insert(key, source);
+        else
+            warn(QStringLiteral("%1 could not be copied to %2.").arg(source, target));
+    }
+
+    void warn(const QString& text)
+    {
+        if (m_warnings)
+            m_warnings->append(text);
+    }
+
+    QString m_directory;
+    QStringList* m_warnings;
+    QHash<QString, QString> m_copied; ///< target -> its source in this save
+};
+
+void putCell(char* record, int field, const QString& text)
+{
+    PutText(record + kCellsOffset + field * kCellLength, kCellLength, text);
+}
+
+QString getCell(const char* record, int field)
+{
+    return GetText(record + kCellsOffset + field * kCellLength, kCellLength);
+}
+
+QByteArray buildBytes(const TableData& table, LinkCopier* copier)
+{
+    const int count = table.ColumnCount;
+    int lastTextRow = 0;
+    for (int row = kTableRows; row >= 1 && lastTextRow == 0; --row) {
+        if (table.rowHasText(row))
+            lastTextRow = row;
+    }
+
+    QByteArray out;
+    out.reserve(kTableRows * kRecordSize);
+    // One buffer that keeps its contents from one row to the next.
+    char record[kRecordSize];
+    std::memset(record, ' ', sizeof record);
+    PutInt16(record, 0);
+    PutInt16(record + 2, 0);
+
+    int endRun = 0;
+    int markRun = 0;
+    qint16 rowMark = 0;
+    for (int i = 1; i <= kTableRows; ++i) {
+        if (i == 1)
+            PutInt16(record, table.Kind);
+        if (i == 2)
+            PutInt16(record, qint16(count));
+        if (i == 4)
+            PutInt16(record, table.RelativeLinks ? -1 : 0);
+        if (i > 4 && i < count + 4 && i - 2 < count)
+            PutInt16(record, table.width(i - 2));
+        if (i <= count - 1)
+            putCell(record, 0, table.name(i));
+        // Two empty rows end the file only when no later row holds text.
+        if (i > count + 4 && endRun >= 2 && i > lastTextRow) {
+            PutInt16(record, kTableEndMarker);
+            std::memcpy(out.data() + qsizetype(i - 2) * kRecordSize, record, kRecordSize);
+            break;
+        }
+        PutInt16(record + 2, table.height(i));
+        bool empty = true;
+        for (int j = 1; j < count; ++j) {
+            QString text = table.cell(i, j);
+            if (copier && isFileLink(text))
+                text = copier->relativeForm(text);
+            putCell(record, j, text);
+            empty = empty && text.isEmpty();
+        }
+        markRun = empty ? markRun + 1 : 0;
+        endRun = (i > count && empty) ? endRun + 1 : 0;
+        out.append(record, kRecordSize);
+        if (markRun == 2)
+            rowMark = qint16(i);
+    }
+    PutInt16(out.data() + 2 * kRecordSize, rowMark);
+    return out;
+}
+
+bool checkHeader(const char* bytes, qsizetype size, TableHeader* header, QString* error)
+{
+    if (size < 4 * kRecordSize) {
+        *error = QStringLiteral("it is too short to be a table.");
+        return false;
+    }
+    const qint16 kind = GetInt16(bytes);
+    const qint16 count = GetInt16(bytes + kRecordSize);
+    if (count < 2 || count > kMostGridColumns) {
+        *error = QStringLiteral("its column count is not 1 to 30 columns.");
+        return false;
+    }
+    if (!IsTableKind(kind)) {
+        *error = QStringLiteral("its table kind is unknown.");
+        return false;
+    }
+    header->Kind = kind;
+    header->ColumnCount = count;
+    header->RowMark = GetInt16(bytes + 2 * kRecordSize);
+    header->RelativeLinks = GetInt16(bytes + 3 * kRecordSize) == -1;
+    return true;
+}
+
+/** A name read from a file must not lead out of the folder it is joined to. */
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           name != QLatin1String("..") && name != QLatin1String(".");
+}
+
+QString notATable(const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1 is not a table: %2").arg(path, reason);
+}
+
+} // namespace
+
+void TableRecord::read(const char* bytes)
+{
+    Info = GetInt16(bytes);
+    RowHeight = GetInt16(bytes + 2);
+    for (int j = 0; j < kMostGridColumns; ++j)
+        Cells[j] = getCell(bytes, j);
+}
+
+void TableRecord::write(char* bytes) const
+{
+    PutInt16(bytes, Info);
+    PutInt16(bytes + 2, RowHeight);
+    for (int j = 0; j < kMostGridColumns; ++j)
+        putCell(bytes, j, Cells[j]);
+}
+
+QByteArray TableBytes(const TableData& table)
+{
+    return buildBytes(table, nullptr);
+}
+
+bool SaveTable(const TableData& table, const QString& path, const QString& directory,
+               QString* error, QStringList* warnings)
+{
+    LinkCopier copier(directory, warnings);
+    const QByteArray bytes = buildBytes(table, table.RelativeLinks ? &copier : nullptr);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("The table could not be saved to %1: %2. The old file is kept.")
+                         .arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksDirectory,
+                QString* error, QStringList* warnings)
+{
+    TableHeader header;
+    QString reason;
+    if (!checkHeader(bytes.constData(), bytes.size(), &header, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    TableData result = table;
+    result.clearContents();
+    result.ColumnCount = header.ColumnCount;
+    result.RelativeLinks = header.RelativeLinks;
+    const int count = header.ColumnCount;
+    const int records = int(qMin<qsizetype>(bytes.size() / kRecordSize, kTableRows));
+    int refused = 0;
+    for (int i = 1; i <= records; ++i) {
+        const char* record = bytes.constData() + qsizetype(i - 1) * kRecordSize;
+        const qint16 info = GetInt16(record);
+        if (info == kTableEndMarker)
+            break;
+        if (i == 1)
+            result.Kind = info;
+        if (i > 4 && i < count + 5 && i - 2 < count && info >= 0)
+            result.setWidth(i - 2, info);
+        if (i <= count - 1)
+            result.setName(i, getCell(record, 0));
+        const qint16 height = GetInt16(record + 2);
+        if (height >= 0)
+            result.setHeight(i, height);
+        for (int j = 1; j < count; ++j) {
+            QString text = getCell(record, j);
+            if (header.RelativeLinks && isFileLink(text) && text.size() > 1) {
+                const QString name = text.mid(1);
+                if (isPlainName(name))
+                    text = text.front() + joinPath(linksDirectory, name);
+                else
+                    ++refused;
+            }
+            result.setCell(i, j, text);
+        }
+    }
+    if (refused > 0 && warnings)
+        warnings->append(QStringLiteral("%1 link(s) of this table name a file outside its folder "
+                                        "and were left as they are.")
+                             .arg(refused));
+    result.Modified = false;
+    table = std::move(result);
+    return true;
+}
+
+bool LoadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
+               QStringList* warnings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    // Never more than a whole table, whatever the file's size.
+    const QByteArray bytes = file.read(qint64(kTableRows) * kRecordSize);
+    file.close();
+    QString reason;
+    if (!ParseTable(bytes, table, linksDirectory, &reason, warnings)) {
+        if (error)
+            *error = notATable(path, reason);
+        return false;
+    }
+    for (int row = 1; row <= kTableRows; ++row) {
+        for (int column = 1; column < table.ColumnCount; ++column) {
+            const QString text = table.cell(row, column);
+            if (text.startsWith(QLatin1Char(BitmapLink)) && text.size() > 1)
+                table.setPicture(row, column, QImage(text.mid(1)));
+        }
+    }
+    return true;
+}
+
+bool ReadTableHeader(const QString& path, TableHeader* header, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(4 * kRecordSize);
+    QString reason;
+    if (!checkHeader(bytes.constData(), bytes.size(), header, &reason)) {
+        if (error)
+            *error = notATable(path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool ReadTableRecord(const QString& path, int number, TableRecord* record)
+{
+    if (number < 1 || number > kTableRows)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(number - 1) * kRecordSize))
+        return false;
+    const QByteArray bytes = file.read(kRecordSize);
+    if (bytes.size() != kRecordSize)
+        return false;
+    record->read(bytes.constData());
+    return true;
+}
+
+} // namespace orvane

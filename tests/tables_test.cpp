@@ -1,0 +1,751 @@
+#include "common/dialog_exchange.h"
+#include "common/formula.h"
+#include "common/random.h"
+#include "common/record_io.h"
+#include "common/window_openers.h"
+#include "tables/calculator.h"
+#include "tables/calculator_dialog.h"
+#include "tables/table_file.h"
+#include "test_files.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace orvane;
+
+namespace {
+
+/** Pearson's statistic of counts against a uniform expectation. */
+double chiSquare(const std::vector<int>& counts, int total)
+{
+    const double expected = double(total) / double(counts.size());
+    double sum = 0;
+    for (const int c : counts)
+        sum += (c - expected) * (c - expected) / expected;
+    return sum;
+}
+
+} // namespace
+
+TEST(EvaluateFormula, GivesThePartsTableOfResults)
+{
+    const struct
+    {
+        const char* formula; // without the prefix
+        qint32 low;
+        qint32 high;
+    } cases[] = {
+        {"3D6", 3, 18},
+        {"3D6+2", 5, 20},
+        {"2+3X4", 20, 20},
+        {"2D(3+4)", 2, 14},
+        {"(5)", 5, 5},
+        {"(2+3)X4", 20, 20},
+        {"2+3X(4+5)", 45, 45},
+        {"D6", 0, 0},
+        {"7/2", 4, 4},
+        {"5/2", 2, 2},
+        {"7/0", 0, 0},
+        {"5+", 5, 5},
+        {"1D1", 1, 1},
+        {"0D6", 0, 0},
+        {"3 D 6 ", 3, 18},
+        {"", 0, 0},
+        // A lone number gives itself.
+        {"5", 5, 5},
+        {" 1 0", 10, 10},
+        // Other spellings of the operators.
+        {"3d1", 3, 3},
+        {"9x3", 27, 27},
+        {"9\u00F72", 4, 4},
+        {"10-4-3", 3, 3},
+        {"2-5", -3, -3},
+        {"3/2", 2, 2},
+        {"-7/2", -4, -4},
+        // Other characters end a number and set nothing: 4 is left behind.
+        {"4?+1", 1, 1},
+    };
+    for (const auto& c : cases) {
+        const QString text = "+" + QString::fromUtf8(c.formula);
+        for (int run = 0; run < 40; ++run) {
+            const qint32 value = EvaluateFormula(text);
+            ASSERT_GE(value, c.low) << c.formula;
+            ASSERT_LE(value, c.high) << c.formula;
+        }
+    }
+}
+
+TEST(EvaluateFormula, DiceFormulasReachBothEnds)
+{
+    bool low = false, high = false;
+    for (int run = 0; run < 400 && !(low && high); ++run) {
+        const qint32 value = EvaluateFormula("+2D(3+4)");
+        low = low || value == 2;
+        high = high || value == 14;
+    }
+    EXPECT_TRUE(low && high);
+}
+
+TEST(EvaluateFormula, AFailingStepIsSkipped)
+{
+    const struct
+    {
+        const char* formula;
+        qint32 value;
+    } cases[] = {
+        {"2147483647+1", 0},      // the sum overflows: result keeps its 0
+        {"99999999999", 0},       // a number beyond 32 bits is not taken
+        {"99999999999+3", 3},     // left stays 0
+        {"65536X65536", 0},       // the product overflows
+        {"6+65536X65536", 65542}, // the result before the product stays
+        {"8/0+1", 1},             // result 0 after the skipped division
+        {"2D40000", 0},           // too many sides for a candidate roll
+        {"40000D1", 0},           // too many dice: no unbounded work
+        {"999999999D6+1", 1},     // the throw is skipped, the sum goes on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EvaluateFormula(QString("+") + c.formula), c.value) << c.formula;
+}
+
+TEST(ThrowDice, EdgeValues)
+{
+    bool ok = false;
+    EXPECT_EQ(ThrowDice(6, 0, &ok), 0);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ThrowDice(6, -3), 0);
+    EXPECT_EQ(ThrowDice(1, 5), 5);
+    EXPECT_EQ(ThrowDice(0, 4), 4); // 0 sides give 1 per die
+    EXPECT_EQ(ThrowDice(kMostSides, 1, &ok) >= 1, true);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ThrowDice(kMostSides + 1, 1, &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ThrowDice(6, kMostDice + 1, &ok), 0);
+    EXPECT_FALSE(ok);
+    const qint32 many = ThrowDice(2, kMostDice, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_GE(many, kMostDice);
+    EXPECT_LE(many, 2 * kMostDice);
+}
+
+TEST(ThrowDice, RollsAreUniform)
+{
+    // 99.9999th percentiles of chi-square: a fair die fails about once in a million runs.
+    const struct
+    {
+        int sides;
+        double limit;
+    } cases[] = {{6, 35.9}, {20, 58.2}};
+    for (const auto& c : cases) {
+        const int rolls = 3000 * c.sides;
+        std::vector<int> counts(c.sides, 0);
+        for (int r = 0; r < rolls; ++r) {
+            const qint32 v = ThrowDice(c.sides, 1);
+            ASSERT_GE(v, 1);
+            ASSERT_LE(v, c.sides);
+            ++counts[v - 1];
+        }
+        EXPECT_LT(chiSquare(counts, rolls), c.limit) << c.sides << " sides";
+    }
+}
+
+TEST(Random, ReseedsInOneTickStillDiffer)
+{
+    SeedRandom(7);
+    std::vector<double> seen;
+    for (int i = 0; i < 1000; ++i) {
+        ReseedRandom();
+        seen.push_back(RandomFraction());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    std::vector<int> counts(10, 0);
+    for (const double v : seen) {
+        ASSERT_GE(v, 0.0);
+        ASSERT_LT(v, 1.0);
+        ++counts[int(v * 10)];
+    }
+    EXPECT_LT(chiSquare(counts, 1000), 45.0); // 9 degrees of freedom, p below 1e-6
+}
+
+TEST(Random, SeedRepeatsAndBelowStaysInRange)
+{
+    SeedRandom(42);
+    const double a = RandomFraction();
+    SeedRandom(42);
+    EXPECT_EQ(RandomFraction(), a);
+    EXPECT_EQ(RandomBelow(0), 0u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_LT(RandomBelow(25), 25u);
+    ReseedRandom();
+}
+
+// ---- The formula calculator
+
+namespace {
+
+/** Presses the keys of a sequence on a calculator model: digits, operators, ( ) = C E(CE). */
+void press(Calculator& calc, const char* keys)
+{
+    for (const char* k = keys; *k; ++k) {
+        switch (*k) {
+        case '/':
+            calc.operation(Calculator::Divide);
+            break;
+        case 'X':
+            calc.operation(Calculator::Multiply);
+            break;
+        case '-':
+            calc.operation(Calculator::Subtract);
+            break;
+        case '+':
+            calc.operation(Calculator::Add);
+            break;
+        case 'D':
+            calc.operation(Calculator::Dice);
+            break;
+        case '(':
+            calc.openParenthesis();
+            break;
+        case ')':
+            calc.closeParenthesis();
+            break;
+        case '=':
+            calc.equals();
+            break;
+        case 'C':
+            calc.clear();
+            break;
+        case 'E':
+            calc.clearEntry();
+            break;
+        default:
+            calc.digit(*k - '0');
+        }
+    }
+}
+
+qint32 shown(const Calculator& calc)
+{
+    bool ok = false;
+    const qint32 v = calc.result().trimmed().toInt(&ok);
+    EXPECT_TRUE(ok) << calc.result().toStdString();
+    return v;
+}
+
+} // namespace
+
+TEST(Calculator, BuildsTheFormulaAndItsValue)
+{
+    const struct
+    {
+        const char* keys;
+        const char* formula;
+        qint32 low;
+        qint32 high;
+    } cases[] = {
+        {"3D6=", " 3D 6", 3, 18},
+        {"2+3X4=", " 2+ 3X 4", 20, 20},
+        {"2D(3+4)", " 2D( 3+ 4)", 2, 14},
+        {"12+30=", " 1 2+ 3 0", 42, 42},
+        {"9/2=", " 9/ 2", 4, 4},
+        {"5-8=", " 5- 8", -3, -3},
+        {"(7", " 7", 7, 7},       // "(" with nothing pending does nothing
+        {"2+3)=", " 2+ 3", 5, 5}, // ")" outside a parenthesis does nothing
+        {"3D6=C4", " 4", 4, 4},   // C clears all, the next digit starts afresh
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 30; ++run) {
+            Calculator calc;
+            press(calc, c.keys);
+            ASSERT_EQ(calc.formula(), QString::fromLatin1(c.formula)) << c.keys;
+            const qint32 v = shown(calc);
+            ASSERT_GE(v, c.low) << c.keys;
+            ASSERT_LE(v, c.high) << c.keys;
+        }
+    }
+    // The formula of 2D(3+4) evaluates as two seven-sided dice.
+    Calculator calc;
+    press(calc, "2D(3+4)");
+    const qint32 v = EvaluateFormula("+" + calc.formula());
+    EXPECT_GE(v, 2);
+    EXPECT_LE(v, 14);
+}
+
+TEST(Calculator, AFailingStepShowsError)
+{
+    for (const char* keys : {"8/0=", "99999D6=", "2147483647+1=", "9999999999"}) {
+        Calculator calc;
+        press(calc, keys);
+        EXPECT_EQ(calc.result(), "ERROR") << keys;
+        EXPECT_EQ(calc.formula(), "") << keys;
+        // The state is cleared: a new sum works.
+        press(calc, "2+2=");
+        EXPECT_EQ(shown(calc), 4) << keys;
+    }
+}
+
+TEST(Calculator, ClearEntryDropsTheLastCharacter)
+{
+    Calculator calc;
+    press(calc, "7+5E");
+    EXPECT_EQ(calc.formula(), " 7+ ");
+    EXPECT_EQ(calc.result(), "0");
+    press(calc, "C");
+    EXPECT_EQ(calc.formula(), "");
+    EXPECT_EQ(calc.result(), "0");
+}
+
+TEST(Calculator, RecalCountsItsRerolls)
+{
+    Calculator calc;
+    press(calc, "3D6");
+    for (const char* counter : {"1", "2", "3"}) {
+        calc.recalculate();
+        EXPECT_EQ(calc.counter(), counter);
+        EXPECT_EQ(calc.formula(), " 3D 6");
+        const qint32 v = shown(calc);
+        EXPECT_GE(v, 3);
+        EXPECT_LE(v, 18);
+    }
+    press(calc, "C");
+    EXPECT_EQ(calc.counter(), "");
+}
+
+TEST(Calculator, PasteDropsThePlusAndRolls)
+{
+    Calculator calc;
+    calc.paste("+1D20");
+    EXPECT_EQ(calc.formula(), "1D20");
+    EXPECT_EQ(calc.counter(), "1");
+    const qint32 v = shown(calc);
+    EXPECT_GE(v, 1);
+    EXPECT_LE(v, 20);
+}
+
+namespace {
+
+QPushButton* calcButton(QWidget* dialog, const QString& name)
+{
+    auto* b = dialog->findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name.toStdString();
+    return b;
+}
+
+QString labelText(QWidget* dialog, const char* name)
+{
+    auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+TEST(CalculatorDialog, ButtonsKeysAndDoneAnswerTheFormula)
+{
+    QString formula;
+    QTimer::singleShot(0, [&] {
+        CalculatorDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "Form12" && w->isVisible())
+                dialog = qobject_cast<CalculatorDialog*>(w);
+        }
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "CALC");
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        calcButton(dialog, "Command3D2(3)")->click();
+        calcButton(dialog, "Command3D3")->click();
+        // Keys act while a digit button has the focus; Enter is equals.
+        QPushButton* seven = calcButton(dialog, "Command3D2(7)");
+        QTest::keyClick(seven, Qt::Key_6);
+        EXPECT_EQ(labelText(dialog, "Label2"), " 3D 6");
+        QTest::keyClick(seven, Qt::Key_Return);
+        const int v = labelText(dialog, "Label1").trimmed().toInt();
+        EXPECT_GE(v, 3);
+        EXPECT_LE(v, 18);
+        // Keys typed on DONE do nothing.
+        QTest::keyClick(calcButton(dialog, "Command3D12"), Qt::Key_5);
+        EXPECT_EQ(labelText(dialog, "Label2"), " 3D 6");
+        calcButton(dialog, "Command3D12")->click();
+    });
+    EXPECT_TRUE(AskFormula(&formula));
+    EXPECT_EQ(formula, " 3D 6");
+}
+
+TEST(CalculatorDialog, EscapeAnswersCancel)
+{
+    QString formula = "kept";
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "Form12" && w->isVisible()) {
+                QTest::keyClick(w->findChild<QPushButton*>("Command3D2(1)"), Qt::Key_2);
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        }
+    });
+    EXPECT_FALSE(AskFormula(&formula));
+    EXPECT_EQ(formula, "kept");
+}
+
+TEST(CalculatorDialog, CopyAndPasteGoThroughTheClipboard)
+{
+    CalculatorDialog dialog(false);
+    QGuiApplication::clipboard()->setText("+1D20");
+    calcButton(&dialog, "Command3D11")->click();
+    EXPECT_EQ(labelText(&dialog, "Label2"), "1D20");
+    EXPECT_EQ(labelText(&dialog, "Label3"), "1");
+    const int v = labelText(&dialog, "Label1").trimmed().toInt();
+    EXPECT_GE(v, 1);
+    EXPECT_LE(v, 20);
+    calcButton(&dialog, "Command3D5")->click();
+    calcButton(&dialog, "Command3D2(4)")->click();
+    calcButton(&dialog, "Command3D1(3)")->click();
+    calcButton(&dialog, "Command3D10")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), " 4+");
+}
+
+TEST(CalculatorDialog, ThePaletteOpensItByName)
+{
+    ASSERT_TRUE(ShowNamedWindow("Form12"));
+    QWidget* shownDialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "Form12" && w->isVisible())
+            shownDialog = w;
+    }
+    ASSERT_NE(shownDialog, nullptr);
+    // On its own, DONE only closes it and answers nothing.
+    DialogExchange::instance().State = ExchangeCancel;
+    calcButton(shownDialog, "Command3D12")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
+}
+
+// ---- Table files
+
+namespace {
+
+constexpr int R = TableRecord::Size;
+
+qint16 infoOf(const QByteArray& bytes, int record)
+{
+    return GetInt16(bytes.constData() + qsizetype(record - 1) * R);
+}
+
+QString fieldOf(const QByteArray& bytes, int record, int field)
+{
+    return QString::fromLatin1(bytes.constData() + qsizetype(record - 1) * R + 4 + field * 50, 50);
+}
+
+/** A table of columns data columns, rows first..last filled with "r<row>c<column>". */
+TableData filledTable(int columns, int first, int last)
+{
+    TableData t;
+    t.ColumnCount = columns + 1;
+    for (int c = 1; c <= columns; ++c) {
+        t.setName(c, QString(QChar(u'A' + c - 1)));
+        t.setWidth(c, qint16(1000 + c));
+    }
+    for (int r = first; r <= last; ++r)
+        for (int c = 1; c <= columns; ++c)
+            t.setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    return t;
+}
+
+TableData loaded(const QString& path, const QString& links = {})
+{
+    TableData t;
+    QString error;
+    EXPECT_TRUE(LoadTable(t, path, links, &error)) << error.toStdString();
+    return t;
+}
+
+} // namespace
+
+TEST(TableFile, FiveRowsEndWithTheMarkerInRecordEight)
+{
+    TableData t = filledTable(3, 1, 5);
+    t.Kind = MultiColumnTable;
+    t.setHeight(2, 300);
+    const QByteArray bytes = TableBytes(t);
+    ASSERT_EQ(bytes.size(), 8 * R);
+    EXPECT_EQ(infoOf(bytes, 1), 2);
+    EXPECT_EQ(infoOf(bytes, 2), 4);
+    EXPECT_EQ(infoOf(bytes, 3), 7); // RowMark: rows in use are 7 - 2
+    EXPECT_EQ(infoOf(bytes, 4), 0);
+    EXPECT_EQ(infoOf(bytes, 5), 1003); // width of column 3
+    EXPECT_EQ(infoOf(bytes, 6), 1003); // no column 4: the preceding value
+    EXPECT_EQ(infoOf(bytes, 7), 1003);
+    EXPECT_EQ(infoOf(bytes, 8), kTableEndMarker);
+    EXPECT_EQ(GetInt16(bytes.constData() + R + 2), 300);
+    EXPECT_EQ(fieldOf(bytes, 1, 0), QString("A").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 3, 0), QString("C").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 4, 0), QString("C").leftJustified(50)); // repeats the last name
+    EXPECT_EQ(fieldOf(bytes, 5, 2), QString("r5c2").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 5, 4), QString(50, u' ')); // beyond the last data column
+    EXPECT_EQ(fieldOf(bytes, 8, 1), QString(50, u' '));
+}
+
+TEST(TableFile, AFullTableHas499RecordsAndNoRowMark)
+{
+    const QByteArray bytes = TableBytes(filledTable(2, 1, kTableRows));
+    ASSERT_EQ(bytes.size(), kTableRows * R);
+    EXPECT_EQ(infoOf(bytes, 3), 0);
+    EXPECT_NE(infoOf(bytes, kTableRows), kTableEndMarker);
+}
+
+TEST(TableFile, OneDataColumnStoresNoWidth)
+{
+    TableData t = filledTable(1, 1, 3);
+    t.Kind = OneColumnChart;
+    t.RelativeLinks = false;
+    const QByteArray bytes = TableBytes(t);
+    EXPECT_EQ(infoOf(bytes, 2), 2);
+    for (int record = 5; record < bytes.size() / R; ++record)
+        EXPECT_EQ(infoOf(bytes, record), 0) << record; // record 4's flag repeated
+}
+
+TEST(TableFile, RowsAfterAGapAreKept)
+{
+    TableData t = filledTable(2, 1, 10);
+    for (int r = 13; r <= 20; ++r)
+        t.setCell(r, 1, QStringLiteral("late %1").arg(r));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gap");
+    ASSERT_TRUE(SaveTable(t, path, dir.path(), nullptr));
+    const QByteArray bytes = readAll(path);
+    ASSERT_EQ(bytes.size(), 22 * R);
+    EXPECT_EQ(infoOf(bytes, 22), kTableEndMarker);
+    EXPECT_EQ(infoOf(bytes, 3), 22);
+    const TableData back = loaded(path);
+    EXPECT_EQ(back.cell(13, 1), "late 13");
+    EXPECT_EQ(back.cell(20, 1), "late 20");
+    EXPECT_EQ(back.cell(10, 2), "r10c2");
+}
+
+TEST(TableFile, SaveAndLoadKeepTheTable)
+{
+    TableData t = filledTable(4, 1, 6);
+    t.Kind = MultiColumnDatabase;
+    t.setCell(2, 1, "trailing   ");
+    t.setCell(3, 1, QString(50, u'x'));
+    t.setCell(4, 1, QString(60, u'y'));
+    t.setCell(5, 3, "+3D6");
+    t.setCell(6, 4, QString::fromUtf8("caf\u00e9"));
+    t.setHeight(6, 999);
+    t.setWidth(4, 2400);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table");
+    QString error;
+    ASSERT_TRUE(SaveTable(t, path, dir.path(), &error)) << error.toStdString();
+    TableData back;
+    back.setWidth(1, 777); // data columns 1 and 2 have no stored width: they keep theirs
+    ASSERT_TRUE(LoadTable(back, path, dir.path(), &error));
+    EXPECT_EQ(back.Kind, MultiColumnDatabase);
+    EXPECT_EQ(back.ColumnCount, 5);
+    EXPECT_FALSE(back.RelativeLinks);
+    EXPECT_EQ(back.cell(2, 1), "trailing");
+    EXPECT_EQ(back.cell(3, 1), QString(50, u'x'));
+    EXPECT_EQ(back.cell(4, 1), QString(50, u'y'));
+    EXPECT_EQ(back.cell(5, 3), "+3D6");
+    EXPECT_EQ(back.cell(6, 4), QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(back.name(4), "D");
+    EXPECT_EQ(back.height(6), 999);
+    EXPECT_EQ(back.width(3), 1003);
+    EXPECT_EQ(back.width(4), 2400);
+    EXPECT_EQ(back.width(1), 777);
+    EXPECT_FALSE(back.Modified);
+}
+
+TEST(TableFile, RelativeLinksAreStoredBareAndResolved)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("pics");
+    QDir(dir.path()).mkpath("D");
+    const QString orc = dir.filePath("pics/ORC.BMP");
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(orc, "BMP"));
+    writeAll(dir.filePath("pics/notes.txt"), "hello\n");
+    TableData t = filledTable(2, 1, 2);
+    t.RelativeLinks = true;
+    t.setCell(1, 1, "'" + orc);
+    t.setCell(1, 2, "~" + dir.filePath("pics/notes.txt"));
+    t.setCell(2, 1, "+2D4"); // formulas stay as they are
+    const QString d = dir.filePath("D");
+    const QString path = d + "/table";
+    ASSERT_TRUE(SaveTable(t, path, d, nullptr));
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(infoOf(bytes, 4), -1);
+    EXPECT_EQ(fieldOf(bytes, 1, 1), QString("'ORC.BMP").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 1, 2), QString("~notes.txt").leftJustified(50));
+    EXPECT_EQ(fieldOf(bytes, 2, 1), QString("+2D4").leftJustified(50));
+    EXPECT_EQ(readAll(d + "/ORC.BMP"), readAll(orc));
+    EXPECT_EQ(readAll(d + "/notes.txt"), "hello\n");
+
+    const TableData back = loaded(path, d);
+    EXPECT_TRUE(back.RelativeLinks);
+    EXPECT_EQ(back.cell(1, 1), "'" + d + "/ORC.BMP");
+    EXPECT_EQ(back.cell(1, 2), "~" + d + "/notes.txt");
+    EXPECT_EQ(back.picture(1, 1).size(), QSize(3, 2));
+
+    // Saved again into its own folder: each file would be copied onto itself, and is kept.
+    QStringList warnings;
+    ASSERT_TRUE(SaveTable(back, path, d, nullptr, &warnings));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    EXPECT_EQ(readAll(d + "/ORC.BMP"), readAll(orc));
+}
+
+TEST(TableFile, TwoLinkedFilesOfOneNameAreNotMixed)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("a");
+    QDir(dir.path()).mkpath("b");
+    QDir(dir.path()).mkpath("out");
+    writeAll(dir.filePath("a/x.txt"), "first");
+    writeAll(dir.filePath("b/x.txt"), "second");
+    TableData t = filledTable(2, 1, 1);
+    t.RelativeLinks = true;
+    t.setCell(1, 1, "~" + dir.filePath("a/x.txt"));
+    t.setCell(1, 2, "~" + dir.filePath("b/x.txt"));
+    QStringList warnings;
+    ASSERT_TRUE(SaveTable(t, dir.filePath("out/t"), dir.filePath("out"), nullptr, &warnings));
+    EXPECT_EQ(readAll(dir.filePath("out/x.txt")), "first");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(dir.filePath("b/x.txt")));
+}
+
+TEST(TableFile, NamesThatLeaveTheFolderAreNotResolved)
+{
+    TableData t = filledTable(2, 1, 1);
+    t.RelativeLinks = true;
+    QByteArray bytes = TableBytes(t);
+    const QString hostile[] = {"~../secret", "'/etc/passwd", "@..", "~sub/dir.txt"};
+    QString error;
+    QStringList warnings;
+    for (const QString& cell : hostile) {
+        PutText(bytes.data() + 4 + 50, 50, cell);
+        TableData back;
+        warnings.clear();
+        ASSERT_TRUE(ParseTable(bytes, back, "/links", &error, &warnings));
+        EXPECT_EQ(back.cell(1, 1), cell);
+        EXPECT_EQ(warnings.size(), 1);
+    }
+    PutText(bytes.data() + 4 + 50, 50, "~fine.txt");
+    TableData back;
+    ASSERT_TRUE(ParseTable(bytes, back, "/links", &error, nullptr));
+    EXPECT_EQ(back.cell(1, 1), "~/links/fine.txt");
+}
+
+TEST(TableFile, LoadingClearsTheOldTable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveTable(filledTable(2, 1, 5), dir.filePath("small"), dir.path(), nullptr));
+    TableData t = filledTable(3, 1, 40);
+    t.setHeight(30, 1234);
+    t.setPicture(20, 1, QImage(2, 2, QImage::Format_RGB32));
+    QString error;
+    ASSERT_TRUE(LoadTable(t, dir.filePath("small"), dir.path(), &error));
+    EXPECT_EQ(t.ColumnCount, 3);
+    EXPECT_EQ(t.cell(5, 2), "r5c2");
+    EXPECT_EQ(t.cell(6, 1), "");
+    EXPECT_EQ(t.cell(40, 1), "");
+    EXPECT_EQ(t.cell(40, 3), "");
+    EXPECT_EQ(t.name(3), "");
+    EXPECT_EQ(t.height(30), kDefaultRowHeight);
+    EXPECT_TRUE(t.picture(20, 1).isNull());
+}
+
+TEST(TableFile, AFileThatIsNoTableLeavesTheTable)
+{
+    const QByteArray good = TableBytes(filledTable(2, 1, 3));
+    auto withInfo = [&](int record, qint16 value) {
+        QByteArray b = good;
+        PutInt16(b.data() + (record - 1) * R, value);
+        return b;
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", QByteArray(), "too short"},
+        {"three records", good.left(3 * R), "too short"},
+        {"one column", withInfo(2, 1), "column count"},
+        {"32 columns", withInfo(2, 32), "column count"},
+        {"negative columns", withInfo(2, -5), "column count"},
+        {"kind 3", withInfo(1, 3), "kind"},
+        {"kind -99", withInfo(1, -99), "kind"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.what);
+        writeAll(path, c.bytes);
+        TableData t = filledTable(3, 1, 2);
+        QString error;
+        EXPECT_FALSE(LoadTable(t, path, dir.path(), &error)) << c.what;
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(t.ColumnCount, 4) << c.what;
+        EXPECT_EQ(t.cell(2, 3), "r2c3") << c.what;
+    }
+    // Missing records and a foreign tail are read as far as they go.
+    QByteArray cut = good.left(4 * R + 100);
+    TableData t;
+    QString error;
+    EXPECT_TRUE(ParseTable(cut, t, {}, &error));
+    EXPECT_EQ(t.cell(3, 2), "r3c2");
+    // Negative widths and heights from a file never reach the grid.
+    QByteArray odd = withInfo(5, -40);
+    PutInt16(odd.data() + 2, -7);
+    EXPECT_TRUE(ParseTable(odd, t, {}, &error));
+    EXPECT_EQ(t.height(1), kDefaultRowHeight);
+}
+
+TEST(TableFile, AFailedSaveSaysSoAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("plain"), "not a folder");
+    QString error;
+    EXPECT_FALSE(SaveTable(filledTable(1, 1, 1), dir.filePath("plain/table"), dir.path(), &error));
+    EXPECT_TRUE(error.contains("could not be saved")) << error.toStdString();
+    EXPECT_EQ(readAll(dir.filePath("plain")), "not a folder");
+}
+
+TEST(TableFile, RecordsAndHeaderReadDirectly)
+{
+    QTemporaryDir dir;
+    TableData t = filledTable(3, 1, 6);
+    t.Kind = OneColumnDatabase;
+    ASSERT_TRUE(SaveTable(t, dir.filePath("t"), dir.path(), nullptr));
+    TableHeader header;
+    QString error;
+    ASSERT_TRUE(ReadTableHeader(dir.filePath("t"), &header, &error));
+    EXPECT_EQ(header.Kind, OneColumnDatabase);
+    EXPECT_EQ(header.ColumnCount, 4);
+    EXPECT_EQ(header.RowMark, 8);
+    EXPECT_FALSE(header.RelativeLinks);
+    TableRecord record;
+    ASSERT_TRUE(ReadTableRecord(dir.filePath("t"), 6, &record));
+    EXPECT_EQ(record.Cells[3], "r6c3");
+    EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 9, &record));
+    EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 0, &record));
+    // A record written and read again is the same 1554 bytes.
+    QByteArray raw(R, '\0');
+    record.write(raw.data());
+    EXPECT_EQ(raw, readAll(dir.filePath("t")).mid(5 * R, R));
+}
