@@ -1,0 +1,71 @@
+// orvane-tool: dungeons, links, tables and dice from the command line, with the editor's own
+// model code and no window.
+#include "cli/tool.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+using namespace orvane::cli;
+
+struct Command
+{
+    const char* name;
+    int (*run)(Arguments);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"roll", RollCommand,
+     "orvane-tool roll FORMULA [-n N]\n"
+     "  Rolls a dice formula such as 3D6+2 (left to right, one level of parentheses)\n"
+     "  N times, one value a line.\n"},
+    {"table", TableCommand,
+     "orvane-tool table dump TABLE\n"
+     "  Writes a table file as CSV: a #kind line, the column names, then the rows.\n"
+     "orvane-tool table import CSV TABLE [--kind 1|2|11|12] [--width CHARS]\n"
+     "  Makes a table file from a CSV whose first line holds the column names\n"
+     "  (at most 30 columns, 499 rows and 50 characters a cell).\n"},
+};
+
+void printUsage(FILE* to)
+{
+    std::fputs("Velkor's command-line companion.\n\n", to);
+    for (const Command& c : kCommands)
+        std::fputs(c.usage, to);
+    std::fputs("orvane-tool COMMAND --help\n  Shows one command's use.\n", to);
+}
+
+/** Qt's own notes (such as a missing runtime folder) would muddle the one line of an error. */
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "orvane-tool: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Images and PDFs need Qt Gui, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQt);
+    QGuiApplication app(argc, argv);
+    QStringList words = QCoreApplication::arguments().mid(1);
+    if (words.isEmpty())
+        return printUsage(stderr), 1;
+    const QString name = words.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h"))
+        return printUsage(stdout), 0;
+    for (const Command& c : kCommands) {
+        if (name != QLatin1String(c.name))
+            continue;
+        if (words.contains(QStringLiteral("--help")))
+            return std::fputs(c.usage, stdout), 0;
+        return c.run(Arguments(words));
+    }
+    return Fail(QStringLiteral("no command \"%1\"; orvane-tool --help lists them").arg(name));
+}

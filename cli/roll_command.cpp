@@ -1,0 +1,27 @@
+#include "cli/tool.h"
+#include "common/formula.h"
+
+namespace orvane::cli {
+
+int RollCommand(Arguments args)
+{
+    QString error;
+    const std::optional<QString> times = args.takeOption(QStringLiteral("-n"), &error);
+    if (!error.isEmpty())
+        return Fail(error);
+    bool ok = true;
+    const int count = times ? times->toInt(&ok) : 1;
+    if (!ok || count < 1)
+        return Fail(QStringLiteral("-n wants a whole number of 1 or more, not \"%1\"").arg(*times));
+    if (args.rest().size() != 1)
+        return Fail(QStringLiteral("roll wants one formula, such as 3D6+2"));
+    // The formula's first character is its prefix, as a formula cell's "+" is.
+    const QString formula = QLatin1Char('+') + args.rest().first();
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QString::number(EvaluateFormula(formula)) + QLatin1Char('\n');
+    Print(out);
+    return 0;
+}
+
+} // namespace orvane::cli
