@@ -834,8 +834,9 @@ TEST(CodecExpander, WritesWholeWindowsThenTheRest)
 TEST(CodecExpander, TakesStreaksOfLiteralsAcrossTheWindowEndAtEveryOffset)
 {
     // A few literals and a copy first shift where the streak meets the end of the window.
-    const Bytes bytes = randomBytes(8192 + 40, 91);
     const size_t total = 8192 + 40 + 20;
+    // The shortest lead and copy leave the most to fill: total - 4 literals.
+    const Bytes bytes = randomBytes(total, 91);
     for (unsigned lead = 1; lead <= 12; ++lead)
         for (unsigned shift = 3; shift <= 8; ++shift) {
             SCOPED_TRACE(testing::Message() << lead << " literals then a copy of " << shift);
