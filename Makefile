@@ -4,9 +4,10 @@ FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_CI_SECONDS ?= 20
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz install clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz-build fuzz fuzz-ci install clean
 
 all: build
 
@@ -44,14 +45,31 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target orvane_bench
 	$(BUILD)/bin/orvane_bench
 
-fuzz: deps
+fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
-	  echo "== $$f"; mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$(basename $$f) || exit 1; \
-	done
+
+# Each target for FUZZ_SECONDS; new inputs collect in $(FUZZ_BUILD)/corpus, seeded from
+# fuzz/corpus, which is only read.
+fuzz: fuzz-build
+	@while read -r t; do \
+	  echo "== $$t"; mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t; \
+	  $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done < $(FUZZ_BUILD)/fuzz_targets.txt
+
+# CI: each target for FUZZ_CI_SECONDS on a fresh copy of its seed corpus; any crash, leak,
+# sanitizer finding or hang fails. A failing input is kept in $(FUZZ_BUILD)/artifacts.
+fuzz-ci: fuzz-build
+	@while read -r t; do \
+	  echo "== $$t"; rm -rf $(FUZZ_BUILD)/ci-corpus/$$t; mkdir -p $(FUZZ_BUILD)/ci-corpus \
+	    $(FUZZ_BUILD)/artifacts/$$t; \
+	  cp -R fuzz/corpus/$$t $(FUZZ_BUILD)/ci-corpus/$$t; \
+	  $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_CI_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ $(FUZZ_BUILD)/ci-corpus/$$t || exit 1; \
+	done < $(FUZZ_BUILD)/fuzz_targets.txt
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
