@@ -1,5 +1,6 @@
 // Any bytes as the profile file: no crash or hang, ReadSetting stays within its buffer, and a
-// write reads back as written and replaces its key in place, wherever section and key stand.
+// write reads back as written, replaces its key in place and leaves every other line of the file
+// byte for byte, wherever section and key stand.
 // The names probed come from the input itself, since Qt's comparisons are not instrumented; the
 // values read go through the settings' number parsing too.
 
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -43,8 +45,17 @@ struct Names
 {
     QList<QString> sections{QStringLiteral("ORVANE")};
     QList<QString> keys{QStringLiteral("Path"), QStringLiteral("WID")};
-    QString value = QStringLiteral(" 6");
+    QByteArray value = " 6";
 };
+
+/** The file's lines as the profile reads them: split at LF, without the final line break. */
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 /** The section and key names that the input's lines hold, and a value from its last line. */
 Names namesIn(const QByteArray& data)
@@ -63,30 +74,48 @@ Names namesIn(const QByteArray& data)
                 names.keys.append(key);
         }
     }
-    QByteArray last = lines.last();
-    last.replace('\r', "");
-    names.value = QString::fromLatin1(last.left(60));
+    // Any bytes but a line end.
+    names.value = lines.last().left(60);
+    names.value.replace('\r', "");
     return names;
 }
 
-qsizetype lineCount(const QString& path)
+QByteArray contents(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail();
-    return file.readAll().count('\n');
+    return file.readAll();
+}
+
+/** Whether after differs from before only in one replaced line or in up to three new ones. */
+bool keepsOtherLines(const QList<QByteArray>& before, const QList<QByteArray>& after)
+{
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return before.size() - head - tail <= 1 && after.size() - head - tail <= 3;
 }
 
 void writeAndCheck(const Profile& profile, const QString& section, const QString& key,
-                   const QString& value)
+                   const QByteArray& value)
 {
-    if (!profile.write(section, key, value) || profile.find(section, key) != value)
+    const QList<QByteArray> before = linesOf(contents(profile.path()));
+    if (!profile.writeBytes(section, key, value) || profile.findBytes(section, key) != value)
         fail();
-    // Writing the key again replaces its line; the file keeps its number of lines.
-    const qsizetype lines = lineCount(profile.path());
-    const QString other = value + QStringLiteral("x");
-    if (!profile.write(section, key, other) || profile.find(section, key) != other ||
-        lineCount(profile.path()) != lines)
+    const QList<QByteArray> written = linesOf(contents(profile.path()));
+    if (!keepsOtherLines(before, written))
+        fail();
+    // Writing the key again replaces its line and nothing else.
+    const QString other = QString::fromLatin1(value) + QStringLiteral("x");
+    if (!profile.write(section, key, other) || profile.find(section, key) != other)
+        fail();
+    const QList<QByteArray> again = linesOf(contents(profile.path()));
+    if (again.size() != written.size() || !keepsOtherLines(written, again))
         fail();
 }
 
@@ -114,8 +143,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Names names = namesIn(bytes);
     const Profile profile(path);
     for (const QString& key : names.keys) {
-        for (const QString& section : names.sections)
-            (void)profile.find(section, key);
+        for (const QString& section : names.sections) {
+            const std::optional<QByteArray> found = profile.findBytes(section, key);
+            if (profile.find(section, key) !=
+                (found ? std::optional(QString::fromLatin1(*found)) : std::nullopt))
+                fail();
+        }
+        const QString folderName = orvane::ReadPathSetting(key, QStringLiteral("/default/"));
+        if (folderName.size() > 39 || folderName.contains(QChar(u'\0')))
+            fail();
         // The fixed buffer: at most 39 characters, ended at the first NUL.
         const QString text = orvane::ReadSetting(key, QStringLiteral("default"));
         if (text.size() > 39 || text.contains(QChar(u'\0')))
@@ -127,7 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     writeAndCheck(profile, names.sections.last(), names.keys.last(), names.value);
-    writeAndCheck(profile, QStringLiteral("ORVANE"), QStringLiteral("Path"),
-                  QStringLiteral("/data/maps/"));
+    writeAndCheck(profile, QStringLiteral("ORVANE"), QStringLiteral("Path"), "/data/caf\xE9/");
     return 0;
 }
