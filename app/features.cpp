@@ -2,6 +2,7 @@
 
 #include "design/printing.h"
 #include "tables/tables_feature.h"
+#include "tools/tools_feature.h"
 
 namespace orvane {
 
@@ -10,6 +11,7 @@ void RegisterFeatures()
     // One line per feature, each calling the registration function in the feature's own files.
     RegisterPrintCommands();
     RegisterTables();
+    RegisterToolsPalette();
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "design/grid.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -98,6 +99,104 @@ void Canvas::dot(QPointF p, QRgb color)
     const int iy = static_cast<int>(y);
     reinterpret_cast<QRgb*>(m_drawn.scanLine(iy))[ix] = color | 0xff000000u;
     markChanged(QRect(ix, iy, 1, 1));
+}
+
+QPen Canvas::pen(const QColor& color) const
+{
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                               Qt::DashDotLine, Qt::DashDotDotLine};
+    const int width = std::max(1, m_lineWidth);
+    const Qt::PenStyle style =
+        m_lineStyle >= 0 && m_lineStyle < 5 ? kStyles[m_lineStyle] : Qt::SolidLine;
+    // A one-pixel line leaves out its end point, so that joined segments meet without overlap.
+    QPen pen(color, width, style, width > 1 ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin);
+    return pen;
+}
+
+void Canvas::changedAround(const QRectF& bounds)
+{
+    const int grow = std::max(1, m_lineWidth) + 1;
+    markChanged(bounds.normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow));
+}
+
+void Canvas::line(QPointF from, QPointF to, const QColor& color)
+{
+    m_current = to;
+    if (m_drawn.isNull())
+        return;
+    QPainter painter(&m_drawn);
+    painter.setPen(pen(color));
+    painter.drawLine(from, to);
+    changedAround(QRectF(from, to));
+}
+
+void Canvas::box(QPointF a, QPointF b, const QColor& color)
+{
+    if (m_drawn.isNull())
+        return;
+    const QRectF r = QRectF(a, b).normalized();
+    QPainter painter(&m_drawn);
+    QPen p = pen(color);
+    p.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(p);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r);
+    changedAround(r);
+}
+
+void Canvas::circle(QPointF centre, double radius, const QColor& color)
+{
+    if (m_drawn.isNull() || !(radius >= 0))
+        return;
+    QPainter painter(&m_drawn);
+    painter.setPen(pen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    changedAround(QRectF(centre - QPointF(radius, radius), centre + QPointF(radius, radius)));
+}
+
+void Canvas::wideDot(QPointF p, const QColor& color)
+{
+    const int width = std::max(1, m_lineWidth);
+    if (width == 1) {
+        dot(p, color.rgb());
+        return;
+    }
+    if (m_drawn.isNull())
+        return;
+    QPainter painter(&m_drawn);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(p, width / 2.0, width / 2.0);
+    changedAround(QRectF(p, p));
+}
+
+void Canvas::whiteRect(const QRect& area)
+{
+    const QRect r = area.normalized() & rect();
+    if (r.isEmpty())
+        return;
+    QPainter painter(&m_drawn);
+    painter.fillRect(r, Qt::white);
+    markChanged(r);
+}
+
+void Canvas::print(const QString& text)
+{
+    // Measured on the image, whose resolution the text is drawn at.
+    const QFontMetricsF metrics =
+        m_drawn.isNull() ? QFontMetricsF(m_font) : QFontMetricsF(m_font, &m_drawn);
+    const QPointF at = m_current;
+    m_current.rx() += metrics.horizontalAdvance(text);
+    if (m_drawn.isNull() || text.isEmpty())
+        return;
+    QPainter painter(&m_drawn);
+    painter.setFont(m_font);
+    painter.setPen(m_foreColor);
+    painter.drawText(at + QPointF(0, metrics.ascent()), text);
+    markChanged(QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height()))
+                    .toAlignedRect()
+                    .adjusted(-2, -2, 2, 2));
 }
 
 void Canvas::DrawGrid(float off, float ste, float grids)

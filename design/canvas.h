@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -55,6 +58,43 @@ public:
     /** Sets the pixel nearest to p (halves to even); positions outside are ignored. */
     void dot(QPointF p, QRgb color);
 
+    // The canvas's drawing properties, as the palettes set them.
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor& color) { m_fillColor = color; }
+    /** 0 solid, 1 transparent, 2 horizontal, 3 vertical, 4 upward and 5 downward diagonal,
+     * 6 cross, 7 diagonal cross. */
+    int fillStyle() const { return m_fillStyle; }
+    void setFillStyle(int style) { m_fillStyle = style; }
+    /** Pen width in pixels; below 1 counts as 1. */
+    int lineWidth() const { return m_lineWidth; }
+    void setLineWidth(int width) { m_lineWidth = width; }
+    /** 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot. */
+    int lineStyle() const { return m_lineStyle; }
+    void setLineStyle(int style) { m_lineStyle = style; }
+    QFont font() const { return m_font; }
+    void setFont(const QFont& font) { m_font = font; }
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor& color) { m_foreColor = color; }
+    /** Where the next line starts and text is printed. */
+    QPointF currentPoint() const { return m_current; }
+    void setCurrentPoint(QPointF p) { m_current = p; }
+
+    /** A line from `from` to `to` with the canvas pen; the current point moves to `to`. */
+    void line(QPointF from, QPointF to, const QColor& color);
+    /** The outline of the box with corners a and b (both on it), in any order. */
+    void box(QPointF a, QPointF b, const QColor& color);
+    /** The outline of the circle of radius around centre. */
+    void circle(QPointF centre, double radius, const QColor& color);
+    /** A dot as wide as the line width, centred on p. */
+    void wideDot(QPointF p, const QColor& color);
+    /** Paints area white. */
+    void whiteRect(const QRect& area);
+    /**
+     * Prints text with its top left at the current point in the canvas font and fore colour;
+     * the current point moves to the end of the text on the same line.
+     */
+    void print(const QString& text);
+
     /** The square grid of dots, drawn over what is there (see grid.h). */
     void DrawGrid(float off, float ste, float grids);
     /** The octagonal grid of dots, drawn over what is there (see grid.h). */
@@ -68,9 +108,20 @@ signals:
     void resized(const QSize& size);
 
 private:
+    QPen pen(const QColor& color) const;
+    /** markChanged for a shape's bounding box, grown by the pen. */
+    void changedAround(const QRectF& bounds);
+
     QSize m_size{0, 0};
     QImage m_committed;
     QImage m_drawn;
+    QColor m_fillColor = Qt::black;
+    int m_fillStyle = 0;
+    int m_lineWidth = 1;
+    int m_lineStyle = 0;
+    QFont m_font;
+    QColor m_foreColor = Qt::black;
+    QPointF m_current;
 };
 
 } // namespace orvane

@@ -1,0 +1,35 @@
+#include "tools/bomb_tool.h"
+
+#include "common/settings.h"
+#include "common/std_color.h"
+#include "common/wait_cursor.h"
+#include "design/canvas.h"
+#include "tools/bomb_spray.h"
+
+namespace orvane {
+
+void BombTool::activate()
+{
+    context().hideToolCursor();
+    context().applySelection(true, false, PointerArrow, PointerCross);
+}
+
+void BombTool::press(const ToolEvent& event)
+{
+    if (!event.left())
+        return;
+    WaitCursor wait;
+    Canvas& canvas = context().canvas();
+    const Settings& s = settings();
+    const int savedWidth = canvas.lineWidth();
+    canvas.setLineWidth(s.Frag);
+    const QColor fill = canvas.fillColor();
+    const QList<BombDot> dots = BombSpray(event.rounded(), s.Rad, s.col == -1, BombRandom());
+    for (const BombDot& dot : dots) {
+        const bool standard = dot.colorIndex >= 0 && dot.colorIndex < 16;
+        canvas.wideDot(dot.pos, standard ? QColor::fromRgb(StdColor[dot.colorIndex]) : fill);
+    }
+    canvas.setLineWidth(savedWidth);
+}
+
+} // namespace orvane

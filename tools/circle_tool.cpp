@@ -1,0 +1,36 @@
+#include "tools/circle_tool.h"
+
+#include "common/drawing_state.h"
+#include "design/canvas.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace orvane {
+
+void CircleTool::activate()
+{
+    context().hideToolCursor();
+    context().applySelection(true, false, PointerCross, PointerCross);
+}
+
+double CircleTool::radius(QPoint centre, QPointF p)
+{
+    return std::hypot(centre.x() - p.x(), centre.y() - p.y());
+}
+
+void CircleTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const
+{
+    useCanvasPen(painter);
+    const double r = radius(from, to);
+    painter.drawEllipse(QPointF(from), r, r);
+}
+
+void CircleTool::finish(QPoint from, QPointF to)
+{
+    Canvas& canvas = context().canvas();
+    canvas.circle(from, radius(from, to), context().state().DrawColor);
+    canvas.setCurrentPoint(to);
+}
+
+} // namespace orvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tools/tool.h"
+
+namespace orvane {
+
+/** FILL: flood fill of the white area under a left press in the canvas fill colour and style. */
+class FillTool : public Tool
+{
+public:
+    using Tool::Tool;
+    ToolKind kind() const override { return ToolKind::Fill; }
+    void activate() override;
+    void press(const ToolEvent& event) override;
+};
+
+} // namespace orvane

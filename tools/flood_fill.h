@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+namespace orvane {
+
+/**
+ * Flood fill in surface mode: paints the 4-connected area of pure white pixels that holds seed
+ * with color in fill style `style` (fill_pattern.h; pixels the pattern leaves out stay white).
+ * Paints nothing when seed is outside the image or its pixel is not pure white. Works by spans
+ * with a heap stack, never by recursion, so any canvas size is safe. Returns the area's
+ * bounding box (empty when nothing was filled). image must be a 32-bit format.
+ */
+QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style);
+
+} // namespace orvane

@@ -1,0 +1,204 @@
+#include "tools/magnifier_panel.h"
+
+#include "common/drawing_state.h"
+#include "common/twips.h"
+#include "design/canvas.h"
+#include "design/design_window.h"
+#include "tools/magnifier_cells.h"
+#include "tools/tool_host.h"
+#include "tools/tools_palette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+// The panel and the view's place inside it, in twips.
+constexpr QSize kPanelSize(3975, 3945);
+constexpr QPoint kViewPos(90, 90);
+
+QScrollBar* scrollBar(DesignWindow& window, const char* name)
+{
+    return window.findChild<QScrollBar*>(QLatin1String(name));
+}
+
+} // namespace
+
+MagnifierView::MagnifierView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Picture7"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MagnifierView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, image);
+}
+
+void MagnifierView::mousePressEvent(QMouseEvent* event)
+{
+    emit pressed(event->button());
+}
+
+void MagnifierView::mouseMoveEvent(QMouseEvent* event)
+{
+    emit moved(event->position(), event->buttons());
+}
+
+void MagnifierView::mouseReleaseEvent(QMouseEvent*)
+{
+    emit released();
+}
+
+MagnifierPanel::MagnifierPanel(ToolHost& host) : QObject(nullptr), m_host(host)
+{
+    DesignWindow& window = host.window();
+    m_panel = window.findChild<QWidget*>(QStringLiteral("Picture9"));
+    if (!m_panel) {
+        m_panel = new QWidget(&host.view());
+        m_panel->setObjectName(QStringLiteral("Picture9"));
+        m_panel->hide();
+    }
+    m_panel->resize(TwipsToPixels(kPanelSize.width()), TwipsToPixels(kPanelSize.height()));
+    m_panel->move(0, 0);
+    m_panel->setAutoFillBackground(true);
+    // Presses on the panel are its own, never the canvas's below it.
+    m_panel->installEventFilter(this);
+
+    m_view = new MagnifierView(m_panel);
+    m_view->move(TwipsToPixels(kViewPos.x()), TwipsToPixels(kViewPos.y()));
+    connect(m_view, &MagnifierView::moved, this, &MagnifierPanel::viewMouseMove);
+    connect(m_view, &MagnifierView::pressed, this, &MagnifierPanel::viewMouseDown);
+    connect(m_view, &MagnifierView::released, this, &MagnifierPanel::viewMouseUp);
+
+    // The cell cursor lets the pointer through: its events are the view's.
+    m_cellCursor = new QWidget(m_panel);
+    m_cellCursor->setObjectName(QStringLiteral("Picture8"));
+    m_cellCursor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cellCursor->setAutoFillBackground(true);
+    m_cellCursor->resize(kMagnifierScale, kMagnifierScale);
+    setCellCursorColor(drawingState().DrawColor);
+}
+
+bool MagnifierPanel::isOpen() const
+{
+    return m_panel->isVisibleTo(m_panel->parentWidget());
+}
+
+void MagnifierPanel::setCellCursorColor(const QColor& color)
+{
+    QPalette p = m_cellCursor->palette();
+    p.setColor(QPalette::Window, color);
+    m_cellCursor->setPalette(p);
+}
+
+void MagnifierPanel::open(QPoint source)
+{
+    DesignWindow& window = m_host.window();
+    Canvas& canvas = m_host.canvas();
+    m_host.setImageMenuEnabled(false);
+    m_savedLineWidth = canvas.lineWidth();
+    canvas.setLineWidth(1);
+
+    m_source = source;
+    m_host.moveMagnifierFrame(QPoint(-100, -100));
+    m_host.moveToolCursor(QPoint(-100, -100));
+    m_cellCursor->resize(kMagnifierScale, kMagnifierScale);
+    if (QScrollBar* h = scrollBar(window, "HScroll1"))
+        m_savedHScroll = h->value();
+    if (QScrollBar* v = scrollBar(window, "VScroll1"))
+        m_savedVScroll = v->value();
+
+    m_view->image = MagnifiedView(canvas.drawn(), source);
+    m_view->resize(m_view->image.size());
+    m_host.setMagnifierFrameShown(false);
+    SetToolsPaletteEnabled(false);
+    m_panel->show();
+    m_panel->raise();
+    m_view->update();
+}
+
+void MagnifierPanel::close()
+{
+    DesignWindow& window = m_host.window();
+    SetToolsPaletteEnabled(true);
+    m_host.canvas().setLineWidth(m_savedLineWidth);
+    m_host.refresh();
+    m_host.setMagnifierFrameShown(true);
+    m_panel->hide();
+    if (QScrollBar* h = scrollBar(window, "HScroll1"))
+        h->setValue(m_savedHScroll);
+    if (QScrollBar* v = scrollBar(window, "VScroll1"))
+        v->setValue(m_savedVScroll);
+    m_host.setImageMenuEnabled(true);
+}
+
+void MagnifierPanel::viewMouseMove(QPointF pos, Qt::MouseButtons buttons)
+{
+    QPoint at(static_cast<int>(std::nearbyint(pos.x())), static_cast<int>(std::nearbyint(pos.y())));
+    if (m_host.snapToGrid()) {
+        const auto snap = [](double v) {
+            return static_cast<int>(std::nearbyint(v / kMagnifierScale) * kMagnifierScale);
+        };
+        at = QPoint(snap(pos.x()), snap(pos.y()));
+    }
+    m_cell = at;
+    m_cellCursor->move(m_view->pos() + at);
+    m_cellCursor->raise();
+    paint(buttons);
+}
+
+void MagnifierPanel::viewMouseDown(Qt::MouseButton button)
+{
+    paint(button);
+}
+
+void MagnifierPanel::viewMouseUp()
+{
+    RedrawGridAround(m_view->image, m_cell);
+    m_view->update();
+}
+
+void MagnifierPanel::paint(Qt::MouseButtons buttons)
+{
+    const DrawingState& s = drawingState();
+    QColor color;
+    if (buttons.testFlag(Qt::LeftButton))
+        color = s.DrawColor;
+    else if (buttons.testFlag(Qt::RightButton))
+        color = s.AltColor;
+    else
+        return;
+    PaintCell(m_view->image, m_cell, color.rgb());
+    m_host.canvas().dot(CanvasPixelOfCell(m_cell, m_source), color.rgb());
+    // Magnifier edits are drawing like any other: they must not be lost without a question.
+    m_host.setModified();
+    m_view->update();
+}
+
+bool MagnifierPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace orvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QWidget>
+
+namespace orvane {
+
+class ToolHost;
+
+/** The magnified view Picture7: shows its image and hands its mouse events to the panel. */
+class MagnifierView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MagnifierView(QWidget* parent);
+    QImage image;
+
+signals:
+    void pressed(Qt::MouseButton button);
+    void moved(QPointF pos, Qt::MouseButtons buttons);
+    void released();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+/**
+ * The magnifier of one design window: the panel Picture9 on the canvas with the view Picture7
+ * (five times the frame's area, with its grey cell grid) and the cell cursor Picture8. Cells are
+ * painted with DrawColor (left button) or AltColor (right button) into view and canvas.
+ */
+class MagnifierPanel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MagnifierPanel(ToolHost& host);
+
+    bool isOpen() const;
+    /** Opens on the frame's area whose top left is source (canvas pixels). */
+    void open(QPoint source);
+    /** Closes, giving back the palette, the line width, the scroll positions and the menu. */
+    void close();
+
+    QPoint source() const { return m_source; }
+    QWidget* panel() const { return m_panel; }
+    MagnifierView* view() const { return m_view; }
+    QWidget* cellCursor() const { return m_cellCursor; }
+    /** The cell cursor's place in view pixels. */
+    QPoint cell() const { return m_cell; }
+
+    // The view's handlers, in view pixels.
+    void viewMouseMove(QPointF pos, Qt::MouseButtons buttons);
+    void viewMouseDown(Qt::MouseButton button);
+    void viewMouseUp();
+
+    /** The cell cursor's colour (DrawColor). */
+    void setCellCursorColor(const QColor& color);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void paint(Qt::MouseButtons buttons);
+
+    ToolHost& m_host;
+    QWidget* m_panel = nullptr;
+    MagnifierView* m_view = nullptr;
+    QWidget* m_cellCursor = nullptr;
+    QPoint m_source;
+    QPoint m_cell;
+    int m_savedLineWidth = 1;
+    int m_savedHScroll = 0;
+    int m_savedVScroll = 0;
+};
+
+} // namespace orvane

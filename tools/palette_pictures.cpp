@@ -1,0 +1,112 @@
+#include "tools/palette_pictures.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+
+namespace orvane {
+
+namespace {
+
+QImage blank(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+QImage LetteringPicture(const QString& lettering, QSize size)
+{
+    QImage image = blank(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QStringList lines = lettering.split(QLatin1Char(' '));
+    QFont font(QStringLiteral("Sans"));
+    font.setBold(true);
+    font.setPixelSize(lines.size() > 1 ? size.height() / 3 : size.height() / 3 + 1);
+    // The widest word must fit the button.
+    for (;;) {
+        const QFontMetrics m(font);
+        int widest = 0;
+        for (const QString& l : lines)
+            widest = std::max(widest, m.horizontalAdvance(l));
+        if (widest <= size.width() - 2 || font.pixelSize() <= 5)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+    return image;
+}
+
+QImage PaletteButtonPicture(PalettePicture picture, QSize size)
+{
+    QImage image = blank(size);
+    QPainter p(&image);
+    const int w = size.width();
+    const int h = size.height();
+    p.setPen(QPen(Qt::black, 1));
+    switch (picture) {
+    case PalettePicture::Magnifier:
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(200, 230, 255));
+        p.drawEllipse(QRectF(w * 0.15, h * 0.12, w * 0.5, h * 0.5));
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(w * 0.58, h * 0.56), QPointF(w * 0.85, h * 0.85));
+        break;
+    case PalettePicture::TableGrid: {
+        const QRect r(3, 4, w - 7, h - 9);
+        p.fillRect(r, Qt::white);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), r.height() / 4), QColor(192, 192, 192));
+        p.drawRect(r);
+        for (int i = 1; i < 4; ++i)
+            p.drawLine(r.left(), r.top() + i * r.height() / 4, r.right(), r.top() + i * r.height() / 4);
+        for (int i = 1; i < 3; ++i)
+            p.drawLine(r.left() + i * r.width() / 3, r.top(), r.left() + i * r.width() / 3, r.bottom());
+        break;
+    }
+    case PalettePicture::EventFrame: {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(QRect(3, 3, w - 7, h - 7));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(w / 2, h / 4, w / 2, h * 3 / 4);
+        p.drawLine(w / 4, h / 2, w * 3 / 4, h / 2);
+        break;
+    }
+    case PalettePicture::Calculator: {
+        const QRect body(w / 5, 2, w * 3 / 5, h - 4);
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(body);
+        p.fillRect(QRect(body.left() + 2, body.top() + 2, body.width() - 3, h / 5), QColor(200, 255, 200));
+        const int keyW = (body.width() - 4) / 3;
+        const int keyH = (body.height() - h / 5 - 6) / 4;
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 3; ++col)
+                p.fillRect(QRect(body.left() + 2 + col * keyW, body.top() + h / 5 + 4 + row * keyH,
+                                 keyW - 1, keyH - 1),
+                           Qt::black);
+        }
+        break;
+    }
+    }
+    return image;
+}
+
+QImage SampleLinePicture(int width, int style, QSize size)
+{
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                               Qt::DashDotLine, Qt::DashDotDotLine};
+    QImage image = blank(size);
+    QPainter p(&image);
+    QPen pen(Qt::black, std::max(1, width), kStyles[std::clamp(style, 0, 4)], Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(2, size.height() / 2.0), QPointF(size.width() - 2, size.height() / 2.0));
+    return image;
+}
+
+} // namespace orvane

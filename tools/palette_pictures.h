@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace orvane {
+
+/** The pictures drawn on the palette's buttons that show no lettering. */
+enum class PalettePicture
+{
+    Magnifier,
+    TableGrid,
+    EventFrame, ///< dotted frame with cross-hair
+    Calculator,
+};
+
+/** A button picture with lettering: the words on lines of their own, centred. */
+QImage LetteringPicture(const QString& lettering, QSize size);
+QImage PaletteButtonPicture(PalettePicture picture, QSize size);
+
+/** A sample line of width pixels and line style (0 solid ... 4 dash-dot-dot). */
+QImage SampleLinePicture(int width, int style, QSize size);
+
+} // namespace orvane

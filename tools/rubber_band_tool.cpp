@@ -1,0 +1,64 @@
+#include "tools/rubber_band_tool.h"
+
+#include <QPainter>
+
+namespace orvane {
+
+QPoint ToolEvent::rounded() const
+{
+    return QPoint(static_cast<int>(std::nearbyint(pos.x())), static_cast<int>(std::nearbyint(pos.y())));
+}
+
+void RubberBandTool::press(const ToolEvent& event)
+{
+    if (!takes(event.button))
+        return;
+    const QPoint at = event.rounded();
+    if (!begin(at))
+        return;
+    m_dragging = true;
+    m_press = at;
+    m_current = event.pos;
+    showPreview();
+}
+
+void RubberBandTool::move(const ToolEvent& event)
+{
+    if (!m_dragging || !dragsWith(event.buttons))
+        return;
+    context().setModified();
+    m_current = event.pos;
+    showPreview();
+}
+
+void RubberBandTool::release(const ToolEvent& event)
+{
+    if (!m_dragging || !takes(event.button))
+        return;
+    m_dragging = false;
+    context().removeOverlay(CanvasView::RubberBand);
+    finish(m_press, event.pos);
+}
+
+void RubberBandTool::deactivate()
+{
+    m_dragging = false;
+    context().removeOverlay(CanvasView::RubberBand);
+}
+
+void RubberBandTool::showPreview()
+{
+    context().setOverlay(CanvasView::RubberBand, [this](QPainter& painter) {
+        if (m_dragging)
+            paintPreview(painter, m_press, m_current);
+    });
+}
+
+void RubberBandTool::useInvertingPen(QPainter& painter, int width, Qt::PenStyle style)
+{
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, std::max(1, width), style));
+    painter.setBrush(Qt::NoBrush);
+}
+
+} // namespace orvane

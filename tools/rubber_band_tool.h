@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tools/tool.h"
+
+class QPainter;
+
+namespace orvane {
+
+/**
+ * Tools that drag a shape from the press point: the preview lives in the overlay and leaves no
+ * trace; only finish() draws into the canvas, at the release.
+ */
+class RubberBandTool : public Tool
+{
+public:
+    using Tool::Tool;
+
+    void press(const ToolEvent& event) override;
+    void move(const ToolEvent& event) override;
+    void release(const ToolEvent& event) override;
+    void deactivate() override;
+
+    bool dragging() const { return m_dragging; }
+    QPoint pressPoint() const { return m_press; }
+    QPointF currentPoint() const { return m_current; }
+
+protected:
+    /** Whether a press or release of button drives the band (the left button unless told). */
+    virtual bool takes(Qt::MouseButton button) const { return button == Qt::LeftButton; }
+    /** Whether a move with these buttons held drags the band. */
+    virtual bool dragsWith(Qt::MouseButtons buttons) const
+    {
+        return buttons.testFlag(Qt::LeftButton);
+    }
+    /** Paints the preview between the press point and `to` (canvas pixels). */
+    virtual void paintPreview(QPainter& painter, QPoint from, QPointF to) const = 0;
+    /** The shape is done: from the press point to the release point. */
+    virtual void finish(QPoint from, QPointF to) = 0;
+    /** Whether starting the band may go ahead (the event-area tool may refuse). */
+    virtual bool begin(QPoint) { return true; }
+
+    /** A pen that inverts what it covers, as the exclusive-or rubber bands of the canvas do. */
+    static void useInvertingPen(QPainter& painter, int width, Qt::PenStyle style);
+
+private:
+    void showPreview();
+
+    bool m_dragging = false;
+    QPoint m_press;
+    QPointF m_current;
+};
+
+} // namespace orvane

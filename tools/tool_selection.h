@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tools/tool_kind.h"
+
+#include <QObject>
+
+namespace orvane {
+
+/** The tool button that is down on the palette (DRAW until another is pressed). */
+ToolKind CurrentTool();
+
+/**
+ * Presses a tool: applies its row of the selection table to every open design window, by
+ * slot, and tells the palette. COPY and CUT OUT first make the stamp source a captured area.
+ */
+void SelectTool(ToolKind kind);
+
+/** Tells listeners (the palette's buttons) which tool was selected. */
+class ToolSelectionNotifier : public QObject
+{
+    Q_OBJECT
+signals:
+    void selected(orvane::ToolKind kind);
+};
+
+ToolSelectionNotifier& toolSelectionNotifier();
+
+} // namespace orvane

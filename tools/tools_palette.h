@@ -1,0 +1,55 @@
+#pragma once
+
+#include "tools/tool_kind.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QToolButton;
+
+namespace orvane {
+
+/**
+ * The tools palette Form1, caption "Tools": a 4 x 5 grid of 420-twip buttons, the tool buttons
+ * in one exclusive group with DRAW down at load. Placed at the top of the screen, 7830 twips
+ * from its left edge.
+ */
+class ToolsPalette : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ToolsPalette(QWidget* parent = nullptr);
+
+    /** The tool button that selects kind (GroupPush3D...). */
+    QToolButton* toolButton(ToolKind kind) const;
+    /** The button with that object name (Command3D..., GroupPush3D...). */
+    QToolButton* button(const QString& objectName) const;
+
+    /** Places the palette as its load does. */
+    void place();
+
+    /** FONT: the font chooser; Cancel changes nothing. */
+    void chooseFont();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* addButton(int row, int column, const char* name, const QImage& picture,
+                           const QString& tip);
+    void addTool(int row, int column, const char* name, ToolKind kind, const QImage& picture,
+                 const QString& tip);
+    void showSelected(ToolKind kind);
+
+    QButtonGroup* m_tools;
+};
+
+/** The palette, made (parented to the main window) on first use. */
+ToolsPalette* toolsPalette();
+/** The palette when it has been made, else nullptr. */
+ToolsPalette* existingToolsPalette();
+/** Enables or disables the palette (the magnifier disables it while it is open). */
+void SetToolsPaletteEnabled(bool enabled);
+
+} // namespace orvane
