@@ -30,6 +30,8 @@ public:
 
 protected:
     bool begin(QPoint at) override;
+    /** Making events leaves the dungeon as it is. */
+    bool marksModified() const override { return false; }
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;
     void finish(QPoint from, QPointF to) override;
 };

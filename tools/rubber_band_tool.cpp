@@ -26,7 +26,8 @@ void RubberBandTool::move(const ToolEvent& event)
 {
     if (!m_dragging || !dragsWith(event.buttons))
         return;
-    context().setModified();
+    if (marksModified())
+        context().setModified();
     m_current = event.pos;
     showPreview();
 }

@@ -36,6 +36,8 @@ protected:
     virtual void paintPreview(QPainter& painter, QPoint from, QPointF to) const = 0;
     /** The shape is done: from the press point to the release point. */
     virtual void finish(QPoint from, QPointF to) = 0;
+    /** Whether dragging the band marks the dungeon changed. */
+    virtual bool marksModified() const { return true; }
     /** Whether starting the band may go ahead (the event-area tool may refuse). */
     virtual bool begin(QPoint) { return true; }
 
