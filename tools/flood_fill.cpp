@@ -25,21 +25,18 @@ struct Span
 };
 
 /**
- * The span fill: inside(x, y) tells a pixel still to fill (x and y in range), paint(row, x1, x2,
- * y) fills a run. Each pixel is tested a few times at most; the stack holds spans, not pixels.
+ * The span fill. inside(x, y) tells a pixel still to fill (x and y in range); fillRun(x, y)
+ * fills from x rightwards while pixels are inside and returns the end (exclusive); fillOne(x, y)
+ * fills one pixel. Each pixel is tested a few times at most; the stack holds spans, not pixels.
  */
-template <typename Inside, typename Paint>
-QRect spanFill(int width, int height, QPoint seed, Inside inside, Paint paint)
+template <typename Inside, typename FillRun, typename FillOne>
+QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun,
+               FillOne fillOne, FloodFillStats* stats)
 {
-    QRect bounds;
-    const auto in = [&](int x, int y) {
-        return x >= 0 && x < width && y >= 0 && y < height && inside(x, y);
-    };
-    if (!in(seed.x(), seed.y()))
-        return bounds;
+    if (!inside(seed.x(), seed.y()))
+        return {};
     int left = seed.x(), right = seed.x(), top = seed.y(), bottom = seed.y();
-    const auto fillRun = [&](int from, int to, int y) {
-        paint(from, to, y);
+    const auto filled = [&](int from, int to, int y) {
         left = std::min(left, from);
         right = std::max(right, to);
         top = std::min(top, y);
@@ -50,7 +47,9 @@ QRect spanFill(int width, int height, QPoint seed, Inside inside, Paint paint)
     stack.push_back({seed.x(), seed.x(), seed.y(), 1});
     stack.push_back({seed.x(), seed.x(), seed.y() - 1, -1});
     while (!stack.empty()) {
-        Span s = stack.back();
+        if (stats)
+            stats->peakSpans = std::max(stats->peakSpans, stack.size());
+        const Span s = stack.back();
         stack.pop_back();
         if (s.y < 0 || s.y >= height)
             continue;
@@ -61,19 +60,17 @@ QRect spanFill(int width, int height, QPoint seed, Inside inside, Paint paint)
         if (inside(x, y)) {
             int start = x;
             while (start > 0 && inside(start - 1, y))
-                --start;
+                fillOne(--start, y);
             if (start < x) {
-                fillRun(start, x - 1, y);
+                filled(start, x - 1, y);
                 stack.push_back({start, x - 1, y - s.dy, -s.dy});
             }
             x = start;
         }
         while (x1 <= x2) {
-            int end = x1;
-            while (end < width && inside(end, y))
-                ++end;
+            const int end = fillRun(x1, y);
             if (end > x1)
-                fillRun(x1, end - 1, y);
+                filled(x1, end - 1, y);
             x1 = end;
             if (x1 > x)
                 stack.push_back({x, x1 - 1, y + s.dy, s.dy});
@@ -85,13 +82,37 @@ QRect spanFill(int width, int height, QPoint seed, Inside inside, Paint paint)
             x = x1;
         }
     }
-    bounds = QRect(QPoint(left, top), QPoint(right, bottom));
-    return bounds;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+/** Fills white pixels of row from x on with color, eight at a time while all eight are white. */
+int fillWhiteRun(QRgb* row, int x, int width, QRgb color)
+{
+    constexpr int kBlock = 8;
+    while (x + kBlock <= width) {
+        QRgb all = ~0u;
+        for (int i = 0; i < kBlock; ++i)
+            all &= row[x + i];
+        // White is every colour bit set: the block is white when the AND of its pixels is.
+        if ((all & kWhiteRgb) != kWhiteRgb)
+            break;
+        for (int i = 0; i < kBlock; ++i)
+            row[x + i] = color;
+        x += kBlock;
+    }
+    while (x < width && isWhite(row[x]))
+        row[x++] = color;
+    return x;
 }
 
 } // namespace
 
 QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style)
+{
+    return FloodFill(image, seed, color, style, nullptr);
+}
+
+QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStats* stats)
 {
     if (image.isNull() || image.depth() != 32 || style == FillTransparent)
         return {};
@@ -107,29 +128,35 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style)
     if (style == FillSolid && !isWhite(color)) {
         // The painted pixels stop being white, which is all the bookkeeping needed.
         return spanFill(
-            width, height, seed, [&](int x, int y) { return isWhite(row(y)[x]); },
-            [&](int x1, int x2, int y) { std::fill(row(y) + x1, row(y) + x2 + 1, color); });
+            height, seed, [&](int x, int y) { return isWhite(row(y)[x]); },
+            [&](int x, int y) { return fillWhiteRun(row(y), x, width, color); },
+            [&](int x, int y) { row(y)[x] = color; }, stats);
     }
 
     // A pattern or a white fill leaves pixels white: mark what is filled, one bit a pixel.
     const qsizetype words = (qsizetype(width) * height + 63) / 64;
     std::vector<quint64> done(static_cast<size_t>(words), 0);
+    if (stats)
+        stats->markBytes = done.size() * sizeof(quint64);
     const auto index = [width](int x, int y) { return qsizetype(y) * width + x; };
+    const auto inside = [&](int x, int y) {
+        const qsizetype i = index(x, y);
+        return isWhite(row(y)[x]) && !(done[size_t(i >> 6)] >> (i & 63) & 1u);
+    };
+    const auto fillOne = [&](int x, int y) {
+        const qsizetype i = index(x, y);
+        done[size_t(i >> 6)] |= quint64(1) << (i & 63);
+        if (FillStyleCovers(style, x, y))
+            row(y)[x] = color;
+    };
     return spanFill(
-        width, height, seed,
+        height, seed, inside,
         [&](int x, int y) {
-            const qsizetype i = index(x, y);
-            return isWhite(row(y)[x]) && !(done[size_t(i >> 6)] >> (i & 63) & 1u);
+            while (x < width && inside(x, y))
+                fillOne(x++, y);
+            return x;
         },
-        [&](int x1, int x2, int y) {
-            QRgb* line = row(y);
-            for (int x = x1; x <= x2; ++x) {
-                const qsizetype i = index(x, y);
-                done[size_t(i >> 6)] |= quint64(1) << (i & 63);
-                if (FillStyleCovers(style, x, y))
-                    line[x] = color;
-            }
-        });
+        fillOne, stats);
 }
 
 } // namespace orvane
