@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "common/twips.h"
+#include "tools/palette_pictures.h"
 #include "tools/style_apply.h"
 
 #include <QColorDialog>
@@ -62,7 +63,7 @@ QColor SwatchColor(const QLabel* swatch)
 }
 
 ColorsWindow::ColorsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, kPaletteFlags)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Colors"));

@@ -46,7 +46,7 @@ const QList<FillStyleButton>& FillStyleButtons()
 }
 
 FillLineWindow::FillLineWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, kPaletteFlags),
       m_fill(new QButtonGroup(this)), m_widths(new QButtonGroup(this)),
       m_styles(new QButtonGroup(this))
 {

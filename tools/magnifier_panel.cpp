@@ -112,6 +112,8 @@ void MagnifierPanel::open(QPoint source)
     m_host.moveMagnifierFrame(QPoint(-100, -100));
     m_host.moveToolCursor(QPoint(-100, -100));
     m_cellCursor->resize(kMagnifierScale, kMagnifierScale);
+    m_cell = QPoint(0, 0);
+    m_cellCursor->move(m_view->pos());
     if (QScrollBar* h = scrollBar(window, "HScroll1"))
         m_savedHScroll = h->value();
     if (QScrollBar* v = scrollBar(window, "VScroll1"))

@@ -2,8 +2,13 @@
 
 #include <QImage>
 #include <QString>
+#include <Qt>
 
 namespace orvane {
+
+/** The palettes are small tool windows with a caption and a close button only. */
+inline constexpr Qt::WindowFlags kPaletteFlags = Qt::Tool | Qt::CustomizeWindowHint |
+                                                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 /** The pictures drawn on the palette's buttons that show no lettering. */
 enum class PalettePicture

@@ -42,7 +42,7 @@ QWidget* mainWindow()
 } // namespace
 
 ToolsPalette::ToolsPalette(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, kPaletteFlags),
       m_tools(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("Form1"));
