@@ -240,6 +240,17 @@ TEST(BombSpray, DotsFollowTheDrawsInOrder)
         EXPECT_TRUE(d.colorIndex >= 1 && d.colorIndex <= 15);
 }
 
+TEST(BombSpray, OnlyDotsNotHiddenByACoveringDotArePainted)
+{
+    const QList<BombDot> dots = {{QPoint(5, 5), 1}, {QPoint(50, 50), 2}, {QPoint(8, 9), 3},
+                                 {QPoint(300, 300), 4}};
+    EXPECT_EQ(FirstVisibleDot(dots, 1, QSize(100, 100)), 0);
+    // Diameter 300 around (50, 50) covers a 100 x 100 canvas; the dot at (8, 9) does as well.
+    EXPECT_EQ(FirstVisibleDot(dots, 300, QSize(100, 100)), 2);
+    EXPECT_EQ(FirstVisibleDot(dots, 1000, QSize(100, 100)), 3);
+    EXPECT_EQ(FirstVisibleDot({}, 1000, QSize(100, 100)), 0);
+}
+
 TEST(MagnifierCells, ViewIsFiveTimesWithAGreyGrid)
 {
     QImage canvas = whiteImage(100, 100);
@@ -593,6 +604,17 @@ TEST_F(ToolsTest, BombDotsStayWithinTheRadiusInStandardColours)
     }
 }
 
+TEST_F(ToolsTest, AHugeFragmentSizeEndsAtOnceWithTheLastCoveringDot)
+{
+    settings().Rad = 32767;
+    settings().Frag = 32767;
+    settings().col = 0;
+    window->canvas().setFillColor(QColor(Qt::blue));
+    SelectTool(ToolKind::Bomb);
+    press(QPointF(100, 100));
+    EXPECT_EQ(countNot(image(), kBlue), 0);
+}
+
 TEST_F(ToolsTest, MagnifierPaintsACanvasPixelWithEachButton)
 {
     drawingState().DrawColor = QColor(Qt::red);
@@ -683,6 +705,14 @@ TEST_F(ToolsTest, StampShowsItsPictureAndShiftLeftCarriesOutStamp)
     EXPECT_EQ(host().toolCursorRect().size(), QSize(24, 40));
     EXPECT_EQ(host().toolCursorPicture().size(), QSize(24, 40));
 
+    // The right button pops up the Image menu at the pointer.
+    window->show();
+    press(QPointF(30, 30), Qt::RightButton);
+    QMenu* imageMenu = window->menu(kImageMenu);
+    EXPECT_TRUE(imageMenu->isVisible());
+    imageMenu->close();
+    EXPECT_EQ(countNot(image(), kWhite), 0);
+
     int stamps = 0;
     RegisterDesignCommand({kImageMenu, QStringLiteral("event"), QStringLiteral("&Stamp"), {},
                            [&stamps](DesignWindow&) { ++stamps; }});
@@ -751,6 +781,20 @@ TEST_F(ToolsTest, CursorSnapsToTheGridOnlyWithASpacing)
     move(QPointF(13.4, 11.6), Qt::NoButton);
     EXPECT_EQ(host().toolCursorRect().topLeft(), QPoint(13, 12));
     EXPECT_EQ(host().lastMousePosition(), QPoint(13, 12));
+}
+
+TEST_F(ToolsTest, RulersMoveTheToolCursor)
+{
+    SelectTool(ToolKind::Erase);
+    window->findChild<QAction*>("STGRID")->trigger(); // no snapping
+    // The horizontal ruler lies at (-12, -2) pixels, the canvas at (12, 10).
+    host().rulerMouseMove(true, QPoint(100, 5));
+    EXPECT_EQ(host().toolCursorRect().topLeft(), QPoint(100 - 12 - 10 - 12, 5 - 2 - 20 - 10));
+    host().rulerMouseMove(false, QPoint(3, 200));
+    EXPECT_EQ(host().toolCursorRect().topLeft(), QPoint(3 - 12 - 20 - 12, 200 - 2 - 20 - 10));
+    window->findChild<QAction*>("STGRID")->trigger();
+    host().rulerMouseMove(true, QPoint(101, 5)); // to (104, 8)
+    EXPECT_EQ(host().toolCursorRect().topLeft(), QPoint(104 - 34, 8 - 32));
 }
 
 TEST_F(ToolsTest, EventAreaToolHandsItsRectangleToTheHooks)

@@ -32,4 +32,20 @@ QList<BombDot> BombSpray(QPoint centre, int radius, bool randomColors, const Uni
     return dots;
 }
 
+qsizetype FirstVisibleDot(const QList<BombDot>& dots, int width, QSize canvas)
+{
+    const double radius = width / 2.0;
+    const auto covers = [&](QPoint c) {
+        // Every corner pixel within the dot: the whole canvas is.
+        const double dx = std::max(std::abs(c.x()), std::abs(canvas.width() - 1 - c.x()));
+        const double dy = std::max(std::abs(c.y()), std::abs(canvas.height() - 1 - c.y()));
+        return std::hypot(dx, dy) + 1 <= radius;
+    };
+    for (qsizetype i = dots.size() - 1; i >= 0; --i) {
+        if (covers(dots[i].pos))
+            return i;
+    }
+    return 0;
+}
+
 } // namespace orvane

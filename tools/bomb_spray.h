@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
 
 #include <functional>
 
@@ -29,5 +30,11 @@ UniformSource BombRandom();
  * nearest integer, halves to even. A negative radius gives no dots.
  */
 QList<BombDot> BombSpray(QPoint centre, int radius, bool randomColors, const UniformSource& uniform);
+
+/**
+ * The first of dots worth painting as dots of diameter width on a canvas of size: a dot that
+ * covers the whole canvas hides every dot before it. 0 when none does.
+ */
+qsizetype FirstVisibleDot(const QList<BombDot>& dots, int width, QSize canvas);
 
 } // namespace orvane

@@ -25,7 +25,9 @@ void BombTool::press(const ToolEvent& event)
     canvas.setLineWidth(s.Frag);
     const QColor fill = canvas.fillColor();
     const QList<BombDot> dots = BombSpray(event.rounded(), s.Rad, s.col == -1, BombRandom());
-    for (const BombDot& dot : dots) {
+    // A huge fragment size makes each dot cover the canvas: only the last such dot shows.
+    for (qsizetype i = FirstVisibleDot(dots, s.Frag, canvas.size()); i < dots.size(); ++i) {
+        const BombDot& dot = dots[i];
         const bool standard = dot.colorIndex >= 0 && dot.colorIndex < 16;
         canvas.wideDot(dot.pos, standard ? QColor::fromRgb(StdColor[dot.colorIndex]) : fill);
     }
