@@ -1,6 +1,6 @@
 #include "tools/bomb_spray.h"
 
-#include <QRandomGenerator>
+#include "common/random.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,8 +9,9 @@ namespace orvane {
 
 UniformSource BombRandom()
 {
-    // Seeded by the system once: each dot stays uniform, as re-seeding from the clock intends.
-    return [] { return QRandomGenerator::global()->generateDouble(); };
+    // The clock is mixed into the program's generator once per bomb: each dot stays uniform.
+    ReseedRandom();
+    return [] { return RandomFraction(); };
 }
 
 QList<BombDot> BombSpray(QPoint centre, int radius, bool randomColors, const UniformSource& uniform)
