@@ -63,7 +63,8 @@ public:
     /** Shows the tool cursor at size with picture (an empty picture: the eraser square). */
     virtual void showToolCursor(QSize size, const QImage& picture = {}) = 0;
     virtual void hideToolCursor() = 0;
-    /** Applies one row of the selection table: Image menu, magnifier frame and pointers. */
+    /** Applies one row of the selection table: Image menu, magnifier frame and pointers (the
+     * cursor's pointer is the canvas's here, since the cursor lies in the canvas's overlay). */
     virtual void applySelection(bool imageMenu, bool magnifierFrame, int cursorPointer,
                                 int canvasPointer) = 0;
 };

@@ -20,6 +20,7 @@
 #include "tools/magnifier_panel.h"
 #include "tools/magnifier_tool.h"
 #include "tools/stamp_tool.h"
+#include "tools/tool_cursor.h"
 #include "tools/tool_selection.h"
 
 #include <QAction>
@@ -101,7 +102,8 @@ ToolHost::ToolHost(DesignWindow& window)
             ruler->installEventFilter(this);
         }
     }
-    setOverlay(CanvasView::ToolCursor, [this](QPainter& p) { paintToolCursor(p); });
+    // The canvas handlers move the cursor themselves, after the tool has seen the move.
+    toolCursor().setFollowsMouse(false);
     setOverlay(CanvasView::MagnifierFrame, [this](QPainter& p) {
         if (!m_frameShown)
             return;
@@ -234,7 +236,6 @@ void ToolHost::canvasMouseMove(const ToolEvent& event)
     moveToolCursor(at);
     if (m_current == ToolKind::Magnifier)
         moveMagnifierFrame(at);
-    updatePointer(event.pos);
 }
 
 void ToolHost::canvasMouseUp(const ToolEvent& event)
@@ -294,65 +295,54 @@ void ToolHost::rulerMouseMove(bool horizontal, QPoint pos)
 
 QPoint ToolHost::snapped(QPointF p) const
 {
-    const float spacing = snapSpacing();
-    if (spacing > 0) {
-        const auto snap = [spacing](double v) {
-            return static_cast<int>(std::nearbyint(std::nearbyint(v / spacing) * spacing));
-        };
-        return QPoint(snap(p.x()), snap(p.y()));
-    }
-    return QPoint(static_cast<int>(std::nearbyint(p.x())), static_cast<int>(std::nearbyint(p.y())));
+    return ToolCursor::Place(p, snapToGrid(), settings().GRIDS);
 }
 
 // ---- Tool cursor, magnifier frame, pointers ------------------------------------------------
 
+ToolCursor& ToolHost::toolCursor() const
+{
+    return ToolCursor::of(m_window);
+}
+
+QRect ToolHost::toolCursorRect() const
+{
+    return toolCursor().rect();
+}
+
+bool ToolHost::toolCursorShown() const
+{
+    return toolCursor().isShown();
+}
+
+QImage ToolHost::toolCursorPicture() const
+{
+    return toolCursor().picture();
+}
+
 void ToolHost::moveToolCursor(QPoint topLeft)
 {
-    if (m_cursorRect.topLeft() == topLeft)
-        return;
-    const QRect before = m_cursorRect;
-    m_cursorRect.moveTopLeft(topLeft);
-    if (m_cursorShown) {
-        view().update(before.adjusted(-1, -1, 1, 1));
-        view().update(m_cursorRect.adjusted(-1, -1, 1, 1));
-    }
+    toolCursor().moveTo(topLeft);
 }
 
 void ToolHost::showToolCursor(QSize size, const QImage& picture)
 {
-    m_cursorRect.setSize(size);
-    m_cursorPicture = picture;
-    m_cursorShown = true;
-    view().update();
+    ToolCursor& cursor = toolCursor();
+    cursor.setPicture(picture);
+    cursor.resize(size);
+    cursor.setShown(true);
 }
 
 void ToolHost::hideToolCursor()
 {
-    if (!m_cursorShown)
-        return;
-    m_cursorShown = false;
-    view().update();
+    if (toolCursorShown())
+        toolCursor().setShown(false);
 }
 
 void ToolHost::showStampCursor()
 {
     const QImage& stamp = state().StampPicture;
     showToolCursor(stamp.size(), stamp);
-}
-
-void ToolHost::paintToolCursor(QPainter& painter) const
-{
-    if (!m_cursorShown || m_cursorRect.isEmpty())
-        return;
-    if (m_cursorPicture.isNull()) {
-        // The eraser: an empty white square with its border.
-        painter.fillRect(m_cursorRect, Qt::white);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(m_cursorRect.adjusted(0, 0, -1, -1));
-        return;
-    }
-    painter.drawImage(m_cursorRect.topLeft(), m_cursorPicture,
-                      QRect(QPoint(0, 0), m_cursorRect.size()));
 }
 
 QRect ToolHost::magnifierFrameRect() const
@@ -381,24 +371,13 @@ void ToolHost::setImageMenuEnabled(bool enabled)
     }
 }
 
-void ToolHost::applySelection(bool imageMenu, bool magnifierFrame, int cursorPointer,
-                              int canvasPointer)
+void ToolHost::applySelection(bool imageMenu, bool magnifierFrame, int, int canvasPointer)
 {
     setImageMenuEnabled(imageMenu);
     setMagnifierFrameShown(magnifierFrame);
-    if (cursorPointer != PointerUnchanged)
-        m_cursorPointer = cursorPointer;
+    // The tool cursor lies in the canvas's overlay: the canvas's pointer is the one seen.
     if (canvasPointer != PointerUnchanged)
-        m_canvasPointer = canvasPointer;
-    view().setCursor(shapeOf(m_canvasPointer));
-}
-
-void ToolHost::updatePointer(QPointF at)
-{
-    const bool overCursor = m_cursorShown && QRectF(m_cursorRect).contains(at);
-    const Qt::CursorShape shape = shapeOf(overCursor ? m_cursorPointer : m_canvasPointer);
-    if (view().cursor().shape() != shape)
-        view().setCursor(shape);
+        view().setCursor(shapeOf(canvasPointer));
 }
 
 // ---- Events ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class QKeyEvent;
 namespace orvane {
 
 class MagnifierPanel;
+class ToolCursor;
 
 /**
  * The tools' part of one design window: its canvas handlers (press, move, release, keys, the
@@ -45,11 +46,12 @@ public:
     Tool& tool(ToolKind kind) const;
     Tool& currentTool() const;
 
-    /** The tool cursor shows the stamp picture at its size (activation under STAMP, commands
-     * that change the stamp picture). */
+    /** The tool cursor shows the stamp picture at its size (activation under STAMP). */
     void showStampCursor();
-    bool toolCursorShown() const { return m_cursorShown; }
-    QImage toolCursorPicture() const { return m_cursorPicture; }
+    /** The window's tool cursor shape1, shared with the image commands. */
+    ToolCursor& toolCursor() const;
+    bool toolCursorShown() const;
+    QImage toolCursorPicture() const;
     /** Moves the tool cursor's top left (canvas pixels). */
     void moveToolCursor(QPoint topLeft);
 
@@ -60,8 +62,6 @@ public:
     MagnifierPanel& magnifier() const { return *m_magnifier; }
 
     QPoint lastMousePosition() const { return m_lastMouse; }
-    int canvasPointer() const { return m_canvasPointer; }
-    int cursorPointer() const { return m_cursorPointer; }
     /** The grid spacing the cursor snaps to, or 0 when it does not snap. */
     float snapSpacing() const;
 
@@ -75,7 +75,7 @@ public:
     void setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter) override;
     void removeOverlay(CanvasView::OverlayLayer layer) override;
     void refresh() override;
-    QRect toolCursorRect() const override { return m_cursorRect; }
+    QRect toolCursorRect() const override;
     void showToolCursor(QSize size, const QImage& picture = {}) override;
     void hideToolCursor() override;
     void applySelection(bool imageMenu, bool magnifierFrame, int cursorPointer,
@@ -94,22 +94,15 @@ private:
     void onKeyPressed(QKeyEvent* event);
     void onActivated();
     QPoint snapped(QPointF p) const;
-    void updatePointer(QPointF at);
-    void paintToolCursor(QPainter& painter) const;
 
     DesignWindow& m_window;
     std::map<ToolKind, std::unique_ptr<Tool>> m_tools;
     ToolKind m_current;
     std::unique_ptr<MagnifierPanel> m_magnifier;
 
-    QRect m_cursorRect;
-    bool m_cursorShown = false;
-    QImage m_cursorPicture;
     QPoint m_framePos;
     bool m_frameShown = false;
     QPoint m_lastMouse;
-    int m_canvasPointer = PointerArrow;
-    int m_cursorPointer = PointerArrow;
 };
 
 /**
