@@ -85,7 +85,8 @@ void BM_FloodFill(benchmark::State& state)
         image.fill(Qt::white);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(orvane::FloodFill(image, {side / 2, side / 2}, kRed, orvane::FillSolid));
+        benchmark::DoNotOptimize(
+            orvane::FloodFill(image, {side / 2, side / 2}, kRed, orvane::FillSolid));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // The goal: at most five times QImage::fill of the same canvas.

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -173,6 +174,45 @@ TEST_F(AppTest, TheMainWindowsLoadGivesTheDrawingStateItsStartValues)
     EXPECT_EQ(state.FillStyle, 0);
     EXPECT_EQ(state.DrawColor, QColor(Qt::black));
     EXPECT_EQ(state.Font, QApplication::font());
+}
+
+TEST_F(AppTest, TheLoadShowsThePalettesInTheirPlaces)
+{
+    start();
+    auto* tools = main->findChild<QWidget*>("Form1");
+    auto* colors = main->findChild<QWidget*>("Form6");
+    auto* fillLine = main->findChild<QWidget*>("Form7");
+    ASSERT_TRUE(tools && colors && fillLine);
+    for (QWidget* w : {tools, colors, fillLine})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(tools->windowTitle(), "Tools");
+    EXPECT_EQ(colors->windowTitle(), "Colors");
+    EXPECT_EQ(fillLine->windowTitle(), "Fill/Line");
+    // Tools at the top, 7830 twips from the left; Fill/Line below it; Colors to the left of
+    // Fill/Line at 5595 twips from the top.
+    const QPoint screen = tools->screen()->geometry().topLeft();
+    EXPECT_EQ(tools->frameGeometry().topLeft() - screen, QPoint(522, 0));
+    EXPECT_EQ(fillLine->frameGeometry().topLeft(),
+              QPoint(tools->frameGeometry().left(), tools->frameGeometry().bottom() + 1));
+    EXPECT_EQ(colors->frameGeometry().right() + 1, fillLine->frameGeometry().left());
+    EXPECT_EQ(colors->frameGeometry().top() - screen.y(), 373);
+
+    // Setup > Bomb in both windows shows the bomb dialog; Window > Tools shows the palette again.
+    main->findChild<QAction*>("BOMBSTUP")->trigger();
+    QPointer<QWidget> bomb = main->findChild<QWidget*>("Form8");
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_TRUE(bomb->isVisible());
+    EXPECT_EQ(bomb->windowTitle(), "Bomb");
+    bomb->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bomb, nullptr);
+    designWindow(1)->findChild<QAction*>("bombsetup")->trigger();
+    bomb = main->findChild<QWidget*>("Form8");
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_TRUE(bomb->isVisible());
+    tools->hide();
+    designWindow(1)->findChild<QAction*>("TOLLS")->trigger();
+    EXPECT_TRUE(tools->isVisible());
 }
 
 TEST_F(AppTest, NewWindowsAreNumberedUpToFive)

@@ -217,7 +217,9 @@ TEST(BombSpray, RadiusZeroGivesOneDotTwice)
 TEST(BombSpray, DotsFollowTheDrawsInOrder)
 {
     QList<double> draws = {0.5, 0.75, 0.25, 0.5, 0.999};
-    const auto uniform = [&draws] { return draws.takeFirst(); };
+    const auto uniform = [&draws] {
+        return draws.takeFirst();
+    };
     const QList<BombDot> dots = BombSpray(QPoint(100, 100), 1, true, uniform);
     ASSERT_EQ(dots.size(), 4);
     // k = 0: angle pi/2, distance round(0.5) = 0, colour round(0.75 * 14 + 1) = 12 (red).
@@ -226,10 +228,11 @@ TEST(BombSpray, DotsFollowTheDrawsInOrder)
     EXPECT_EQ(dots[2], (BombDot{QPoint(100, 100), 15}));
 
     QList<double> far = {0.9, 0.3, 1.0 / 14 * 0.4};
-    const auto next = [&far] { return far.takeFirst(); };
-    const QList<BombDot> one = BombSpray(QPoint(50, 50), 10, true, [&] {
-        return far.isEmpty() ? 0.0 : next();
-    });
+    const auto next = [&far] {
+        return far.takeFirst();
+    };
+    const QList<BombDot> one =
+        BombSpray(QPoint(50, 50), 10, true, [&] { return far.isEmpty() ? 0.0 : next(); });
     // k = 0: r = 9, angle pi/2 + 16.
     const int dx = int(std::nearbyint(9 * std::cos(M_PI / 2 + 16)));
     const int dy = int(std::nearbyint(9 * std::sin(M_PI / 2 + 16)));
@@ -242,8 +245,8 @@ TEST(BombSpray, DotsFollowTheDrawsInOrder)
 
 TEST(BombSpray, OnlyDotsNotHiddenByACoveringDotArePainted)
 {
-    const QList<BombDot> dots = {{QPoint(5, 5), 1}, {QPoint(50, 50), 2}, {QPoint(8, 9), 3},
-                                 {QPoint(300, 300), 4}};
+    const QList<BombDot> dots = {
+        {QPoint(5, 5), 1}, {QPoint(50, 50), 2}, {QPoint(8, 9), 3}, {QPoint(300, 300), 4}};
     EXPECT_EQ(FirstVisibleDot(dots, 1, QSize(100, 100)), 0);
     // Diameter 300 around (50, 50) covers a 100 x 100 canvas; the dot at (8, 9) does as well.
     EXPECT_EQ(FirstVisibleDot(dots, 300, QSize(100, 100)), 2);
@@ -482,7 +485,7 @@ TEST_F(ToolsTest, EraserWhitensItsSquareAtAPressWithEitherButton)
     SelectTool(ToolKind::Erase);
     EXPECT_TRUE(host().toolCursorShown());
     EXPECT_EQ(host().toolCursorRect().size(), QSize(9, 9)); // GRIDS x width 1 + 1
-    move(QPointF(41, 39), Qt::NoButton);                  // snaps to (40, 40)
+    move(QPointF(41, 39), Qt::NoButton);                    // snaps to (40, 40)
     press(QPointF(41, 39), Qt::RightButton);
     release(QPointF(41, 39), Qt::RightButton);
     EXPECT_EQ(countNot(image(), kBlack), 81);
@@ -599,7 +602,8 @@ TEST_F(ToolsTest, BombDotsStayWithinTheRadiusInStandardColours)
             if (p == kWhite)
                 continue;
             ASSERT_LE(std::hypot(x - 100, y - 100), 20 + 3);
-            ASSERT_NE(std::find(std::begin(StdColor) + 1, std::end(StdColor), p), std::end(StdColor));
+            ASSERT_NE(std::find(std::begin(StdColor) + 1, std::end(StdColor), p),
+                      std::end(StdColor));
         }
     }
 }
@@ -714,8 +718,13 @@ TEST_F(ToolsTest, StampShowsItsPictureAndShiftLeftCarriesOutStamp)
     EXPECT_EQ(countNot(image(), kWhite), 0);
 
     int stamps = 0;
-    RegisterDesignCommand({kImageMenu, QStringLiteral("event"), QStringLiteral("&Stamp"), {},
-                           [&stamps](DesignWindow&) { ++stamps; }});
+    RegisterDesignCommand({kImageMenu,
+                           QStringLiteral("event"),
+                           QStringLiteral("&Stamp"),
+                           {},
+                           [&stamps](DesignWindow&) {
+                               ++stamps;
+                           }});
     DesignWindow* second = OpenDesignWindow();
     UnregisterDesignCommand(QStringLiteral("event"));
     ASSERT_NE(second, nullptr);
@@ -805,7 +814,9 @@ TEST_F(ToolsTest, EventAreaToolHandsItsRectangleToTheHooks)
                            begun.append(p);
                            return true;
                        },
-                       [&](DesignWindow&, QPoint p, QPoint q) { finished.append({p, q}); }});
+                       [&](DesignWindow&, QPoint p, QPoint q) {
+                           finished.append({p, q});
+                       }});
     SelectTool(ToolKind::EventArea);
     press(QPointF(30, 40), Qt::RightButton);
     EXPECT_TRUE(begun.isEmpty());
@@ -1021,8 +1032,7 @@ TEST_F(ToolsTest, SwatchPressesSetDrawColorAndAltColor)
     QTest::mousePress(user, Qt::LeftButton);
     EXPECT_EQ(drawingState().DrawColor, QColor(Qt::green));
     EXPECT_EQ(window->canvas().fillColor(), QColor(Qt::green));
-    EXPECT_EQ(host().magnifier().cellCursor()->palette().color(QPalette::Window),
-              QColor(Qt::red));
+    EXPECT_EQ(host().magnifier().cellCursor()->palette().color(QPalette::Window), QColor(Qt::red));
 }
 
 TEST_F(ToolsTest, FillStyleButtonsGiveTheirValues)

@@ -11,7 +11,9 @@ UniformSource BombRandom()
 {
     // The clock is mixed into the program's generator once per bomb: each dot stays uniform.
     ReseedRandom();
-    return [] { return RandomFraction(); };
+    return [] {
+        return RandomFraction();
+    };
 }
 
 QList<BombDot> BombSpray(QPoint centre, int radius, bool randomColors, const UniformSource& uniform)

@@ -29,7 +29,8 @@ UniformSource BombRandom();
  * (1 to 15), else the fill colour. Each u is a fresh draw, in that order; roundings go to the
  * nearest integer, halves to even. A negative radius gives no dots.
  */
-QList<BombDot> BombSpray(QPoint centre, int radius, bool randomColors, const UniformSource& uniform);
+QList<BombDot> BombSpray(QPoint centre, int radius, bool randomColors,
+                         const UniformSource& uniform);
 
 /**
  * The first of dots worth painting as dots of diameter width on a canvas of size: a dot that

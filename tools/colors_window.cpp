@@ -47,9 +47,9 @@ QLabel* makeSwatch(QWidget* parent, const char* name, int index, const QRect& tw
 const QList<Swatch>& FixedSwatches()
 {
     static const QList<Swatch> table = {
-        {0, 780, 30, 0xffffffffu},   {16, 1080, 30, 0xffc0c0c0u}, {20, 1380, 30, 0xffffff80u},
-        {37, 1680, 30, 0xff00ff00u}, {25, 1980, 30, 0xff800000u}, {38, 2280, 30, 0xff00ffffu},
-        {31, 2580, 30, 0xff800080u}, {30, 2880, 30, 0xff000080u}, {33, 780, 330, 0xff000000u},
+        {0, 780, 30, 0xffffffffu},    {16, 1080, 30, 0xffc0c0c0u},  {20, 1380, 30, 0xffffff80u},
+        {37, 1680, 30, 0xff00ff00u},  {25, 1980, 30, 0xff800000u},  {38, 2280, 30, 0xff00ffffu},
+        {31, 2580, 30, 0xff800080u},  {30, 2880, 30, 0xff000080u},  {33, 780, 330, 0xff000000u},
         {32, 1080, 330, 0xff808080u}, {36, 1380, 330, 0xffffff00u}, {28, 1680, 330, 0xff008000u},
         {34, 1980, 330, 0xffff0000u}, {29, 2280, 330, 0xff008080u}, {40, 2580, 330, 0xffff00ffu},
         {39, 2880, 330, 0xff0000ffu},
@@ -62,8 +62,7 @@ QColor SwatchColor(const QLabel* swatch)
     return swatch->palette().color(QPalette::Window);
 }
 
-ColorsWindow::ColorsWindow(QWidget* parent)
-    : QWidget(parent, kPaletteFlags)
+ColorsWindow::ColorsWindow(QWidget* parent) : QWidget(parent, kPaletteFlags)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Colors"));

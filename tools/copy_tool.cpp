@@ -21,6 +21,11 @@ QPoint roundedPoint(QPointF p)
 
 } // namespace
 
+QPoint CopyTool::rounded(QPointF p)
+{
+    return roundedPoint(p);
+}
+
 QRect CopyTool::spanned(QPoint a, QPoint b)
 {
     return QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()),
@@ -79,13 +84,6 @@ void CopyTool::finish(QPoint from, QPointF to)
     const QRect area = spanned(from, roundedPoint(to));
     DrawingState& state = context().state();
     state.StampPicture = area.isEmpty() ? QImage() : grabArea(context(), area);
-    context().refresh();
-}
-
-void CutOutTool::finish(QPoint from, QPointF to)
-{
-    CopyTool::finish(from, to);
-    context().canvas().whiteRect(spanned(from, roundedPoint(to)));
     context().refresh();
 }
 

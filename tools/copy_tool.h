@@ -16,6 +16,8 @@ public:
     void activate() override;
     void press(const ToolEvent& event) override;
 
+    /** The nearest pixel to p. */
+    static QPoint rounded(QPointF p);
     /** The rectangle spanned by two corners, in either order. */
     static QRect spanned(QPoint a, QPoint b);
     /** What the screen shows at area of the canvas: the canvas pixels inside it, the screen
@@ -26,17 +28,6 @@ protected:
     bool takes(Qt::MouseButton button) const override { return button != Qt::NoButton; }
     bool dragsWith(Qt::MouseButtons) const override { return true; }
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;
-    void finish(QPoint from, QPointF to) override;
-};
-
-/** CUT OUT: as COPY, and the rectangle is whitened on the canvas. */
-class CutOutTool : public CopyTool
-{
-public:
-    using CopyTool::CopyTool;
-    ToolKind kind() const override { return ToolKind::CutOut; }
-
-protected:
     void finish(QPoint from, QPointF to) override;
 };
 

@@ -46,9 +46,8 @@ const QList<FillStyleButton>& FillStyleButtons()
 }
 
 FillLineWindow::FillLineWindow(QWidget* parent)
-    : QWidget(parent, kPaletteFlags),
-      m_fill(new QButtonGroup(this)), m_widths(new QButtonGroup(this)),
-      m_styles(new QButtonGroup(this))
+    : QWidget(parent, kPaletteFlags), m_fill(new QButtonGroup(this)),
+      m_widths(new QButtonGroup(this)), m_styles(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Fill/Line"));

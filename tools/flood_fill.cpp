@@ -30,8 +30,8 @@ struct Span
  * fills one pixel. Each pixel is tested a few times at most; the stack holds spans, not pixels.
  */
 template <typename Inside, typename FillRun, typename FillOne>
-QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun,
-               FillOne fillOne, FloodFillStats* stats)
+QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne fillOne,
+               FloodFillStats* stats)
 {
     if (!inside(seed.x(), seed.y()))
         return {};
@@ -122,7 +122,9 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStat
     const int height = image.height();
     uchar* const bits = image.bits(); // detaches once, before the fill
     const qsizetype stride = image.bytesPerLine();
-    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    const auto row = [&](int y) {
+        return reinterpret_cast<QRgb*>(bits + y * stride);
+    };
     color |= 0xff000000u;
 
     if (style == FillSolid && !isWhite(color)) {
@@ -138,7 +140,9 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStat
     std::vector<quint64> done(static_cast<size_t>(words), 0);
     if (stats)
         stats->markBytes = done.size() * sizeof(quint64);
-    const auto index = [width](int x, int y) { return qsizetype(y) * width + x; };
+    const auto index = [width](int x, int y) {
+        return qsizetype(y) * width + x;
+    };
     const auto inside = [&](int x, int y) {
         const qsizetype i = index(x, y);
         return isWhite(row(y)[x]) && !(done[size_t(i >> 6)] >> (i & 63) & 1u);

@@ -18,8 +18,8 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style);
 /** What one fill needed besides the image. */
 struct FloodFillStats
 {
-    size_t peakSpans = 0;   ///< the most spans waiting on the stack at one time
-    size_t markBytes = 0;   ///< the bitmap of filled pixels (patterns and white fills only)
+    size_t peakSpans = 0; ///< the most spans waiting on the stack at one time
+    size_t markBytes = 0; ///< the bitmap of filled pixels (patterns and white fills only)
 };
 
 /** FloodFill, telling what it needed in stats. */

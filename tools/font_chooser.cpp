@@ -14,9 +14,9 @@ namespace orvane {
 
 namespace {
 
-const char* const kColorNames[16] = {"Black",  "Navy",   "Green", "Teal",   "Maroon", "Purple",
-                                     "Olive",  "Silver", "Gray",  "Blue",   "Lime",   "Aqua",
-                                     "Red",    "Fuchsia", "Yellow", "White"};
+const char* const kColorNames[16] = {"Black", "Navy",    "Green",  "Teal", "Maroon", "Purple",
+                                     "Olive", "Silver",  "Gray",   "Blue", "Lime",   "Aqua",
+                                     "Red",   "Fuchsia", "Yellow", "White"};
 
 QPixmap swatch(const QColor& color)
 {

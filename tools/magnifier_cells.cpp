@@ -38,7 +38,8 @@ QImage MagnifiedView(const QImage& canvas, QPoint source, QSize frame)
         QPainter painter(&area);
         painter.drawImage(QPoint(0, 0), canvas, QRect(source, frame));
     }
-    QImage view = area.scaled(frame * kMagnifierScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage view =
+        area.scaled(frame * kMagnifierScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     DrawCellGrid(view);
     return view;
 }

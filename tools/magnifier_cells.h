@@ -15,8 +15,8 @@ inline constexpr int kMagnifierFrame = 50;
  * The magnified view of the frame-sized area of canvas at source: each pixel five times as
  * large (white where the area lies outside the canvas), with the grey cell grid over it.
  */
-QImage MagnifiedView(const QImage& canvas, QPoint source, QSize frame = {kMagnifierFrame,
-                                                                         kMagnifierFrame});
+QImage MagnifiedView(const QImage& canvas, QPoint source,
+                     QSize frame = {kMagnifierFrame, kMagnifierFrame});
 
 /** Grey lines at every multiple of 5 across the whole view, both ways. */
 void DrawCellGrid(QImage& view);

@@ -11,7 +11,6 @@ public:
     using Tool::Tool;
     ToolKind kind() const override { return ToolKind::Magnifier; }
     void activate() override;
-
 };
 
 } // namespace orvane

@@ -65,9 +65,11 @@ QImage PaletteButtonPicture(PalettePicture picture, QSize size)
         p.fillRect(QRect(r.left(), r.top(), r.width(), r.height() / 4), QColor(192, 192, 192));
         p.drawRect(r);
         for (int i = 1; i < 4; ++i)
-            p.drawLine(r.left(), r.top() + i * r.height() / 4, r.right(), r.top() + i * r.height() / 4);
+            p.drawLine(r.left(), r.top() + i * r.height() / 4, r.right(),
+                       r.top() + i * r.height() / 4);
         for (int i = 1; i < 3; ++i)
-            p.drawLine(r.left() + i * r.width() / 3, r.top(), r.left() + i * r.width() / 3, r.bottom());
+            p.drawLine(r.left() + i * r.width() / 3, r.top(), r.left() + i * r.width() / 3,
+                       r.bottom());
         break;
     }
     case PalettePicture::EventFrame: {
@@ -82,7 +84,8 @@ QImage PaletteButtonPicture(PalettePicture picture, QSize size)
         const QRect body(w / 5, 2, w * 3 / 5, h - 4);
         p.setBrush(QColor(192, 192, 192));
         p.drawRect(body);
-        p.fillRect(QRect(body.left() + 2, body.top() + 2, body.width() - 3, h / 5), QColor(200, 255, 200));
+        p.fillRect(QRect(body.left() + 2, body.top() + 2, body.width() - 3, h / 5),
+                   QColor(200, 255, 200));
         const int keyW = (body.width() - 4) / 3;
         const int keyH = (body.height() - h / 5 - 6) / 4;
         for (int row = 0; row < 4; ++row) {

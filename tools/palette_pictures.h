@@ -7,8 +7,8 @@
 namespace orvane {
 
 /** The palettes are small tool windows with a caption and a close button only. */
-inline constexpr Qt::WindowFlags kPaletteFlags = Qt::Tool | Qt::CustomizeWindowHint |
-                                                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags kPaletteFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 /** The pictures drawn on the palette's buttons that show no lettering. */
 enum class PalettePicture

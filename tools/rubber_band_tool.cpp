@@ -6,7 +6,8 @@ namespace orvane {
 
 QPoint ToolEvent::rounded() const
 {
-    return QPoint(static_cast<int>(std::nearbyint(pos.x())), static_cast<int>(std::nearbyint(pos.y())));
+    return QPoint(static_cast<int>(std::nearbyint(pos.x())),
+                  static_cast<int>(std::nearbyint(pos.y())));
 }
 
 void RubberBandTool::press(const ToolEvent& event)

@@ -27,7 +27,7 @@ enum PointerKind : int
 struct ToolEvent
 {
     QPointF pos;
-    Qt::MouseButton button = Qt::NoButton; ///< the button pressed or released; none for moves
+    Qt::MouseButton button = Qt::NoButton;   ///< the button pressed or released; none for moves
     Qt::MouseButtons buttons = Qt::NoButton; ///< the buttons held
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 

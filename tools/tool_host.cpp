@@ -10,6 +10,7 @@
 #include "tools/box_tool.h"
 #include "tools/circle_tool.h"
 #include "tools/copy_tool.h"
+#include "tools/cut_out_tool.h"
 #include "tools/draw_tool.h"
 #include "tools/erase_tool.h"
 #include "tools/event_area_tool.h"

@@ -42,8 +42,7 @@ QWidget* mainWindow()
 } // namespace
 
 ToolsPalette::ToolsPalette(QWidget* parent)
-    : QWidget(parent, kPaletteFlags),
-      m_tools(new QButtonGroup(this))
+    : QWidget(parent, kPaletteFlags), m_tools(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tools"));
@@ -52,12 +51,18 @@ ToolsPalette::ToolsPalette(QWidget* parent)
 
     const QSize cell(cellPixels(), cellPixels());
     const QSize inside = cell - QSize(4, 4);
-    const auto letters = [&](const char* text) { return LetteringPicture(QLatin1String(text), inside); };
-    const auto picture = [&](PalettePicture p) { return PaletteButtonPicture(p, inside); };
+    const auto letters = [&](const char* text) {
+        return LetteringPicture(QLatin1String(text), inside);
+    };
+    const auto picture = [&](PalettePicture p) {
+        return PaletteButtonPicture(p, inside);
+    };
 
-    QToolButton* newButton = addButton(0, 0, "Command3D1", letters("NEW"), QStringLiteral("New design window"));
+    QToolButton* newButton =
+        addButton(0, 0, "Command3D1", letters("NEW"), QStringLiteral("New design window"));
     connect(newButton, &QToolButton::clicked, this, [] { NewDesignWindow(); });
-    QToolButton* item = addButton(0, 1, "Command3D2", letters("ITEM"), QStringLiteral("Graphics library"));
+    QToolButton* item =
+        addButton(0, 1, "Command3D2", letters("ITEM"), QStringLiteral("Graphics library"));
     connect(item, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form3")); });
     addTool(0, 2, "GroupPush3D6", ToolKind::Stamp, letters("STAMP"), QStringLiteral("Stamp"));
     addTool(0, 3, "GroupPush3D1", ToolKind::Draw, letters("DRAW"), QStringLiteral("Draw"));
