@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
@@ -1033,6 +1034,31 @@ TEST_F(ToolsTest, SwatchPressesSetDrawColorAndAltColor)
     EXPECT_EQ(drawingState().DrawColor, QColor(Qt::green));
     EXPECT_EQ(window->canvas().fillColor(), QColor(Qt::green));
     EXPECT_EQ(host().magnifier().cellCursor()->palette().color(QPalette::Window), QColor(Qt::red));
+}
+
+TEST_F(ToolsTest, UserSwatchTakesTheColourDialogsChoiceAndKeepsItsOwnOnCancel)
+{
+    ColorsWindow colors;
+    QLabel* user = colors.userSwatch(1);
+    const QColor start = SwatchColor(user);
+    const auto answer = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(QColor(10, 20, 30));
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(false);
+    QTest::mouseDClick(user, Qt::LeftButton);
+    EXPECT_EQ(SwatchColor(user), start);
+    answer(true);
+    QTest::mouseDClick(user, Qt::LeftButton);
+    EXPECT_EQ(SwatchColor(user), QColor(10, 20, 30));
+    // Choosing does not change DrawColor; the next press on the swatch does.
+    EXPECT_NE(drawingState().DrawColor, QColor(10, 20, 30));
+    QTest::mousePress(user, Qt::LeftButton);
+    EXPECT_EQ(drawingState().DrawColor, QColor(10, 20, 30));
 }
 
 TEST_F(ToolsTest, FillStyleButtonsGiveTheirValues)
