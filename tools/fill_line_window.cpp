@@ -61,7 +61,7 @@ FillLineWindow::FillLineWindow(QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus);
         const QRect r = TwipsRect(b.leftTwips, b.topTwips, b.widthTwips, b.heightTwips);
         button->setGeometry(r.translated(4, kFrameTop));
-        const QSize icon = r.size() - QSize(6, 6);
+        const QSize icon = r.size() - QSize(8, 8);
         button->setIcon(QIcon(QPixmap::fromImage(FillStylePicture(b.style, icon))));
         button->setIconSize(icon);
         m_fill->addButton(button, b.style);

@@ -36,8 +36,9 @@ bool FillStyleCovers(int style, int x, int y)
 
 QImage FillStylePicture(int style, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // Transparent between the lines, so that a button's pressed look shows through.
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {

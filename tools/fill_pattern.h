@@ -24,7 +24,7 @@ inline constexpr int kHatchSpacing = 8;
 /** True where fill style `style` paints the fill colour at canvas pixel (x, y). */
 bool FillStyleCovers(int style, int x, int y);
 
-/** A picture of the pattern of `style` in black on white, for the fill-style buttons. */
+/** A picture of the pattern of `style` in black on transparent, for the fill-style buttons. */
 QImage FillStylePicture(int style, QSize size);
 
 } // namespace orvane
