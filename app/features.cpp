@@ -2,6 +2,8 @@
 
 #include "design/printing.h"
 #include "tables/tables_feature.h"
+#include "tools/graphics_library.h"
+#include "tools/image_operations.h"
 
 namespace orvane {
 
@@ -10,6 +12,8 @@ void RegisterFeatures()
     // One line per feature, each calling the registration function in the feature's own files.
     RegisterPrintCommands();
     RegisterTables();
+    RegisterGraphicsLibrary();
+    RegisterImageOperations();
 }
 
 } // namespace orvane

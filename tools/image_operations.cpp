@@ -1,0 +1,135 @@
+#include "tools/image_operations.h"
+
+#include "common/drawing_state.h"
+#include "common/settings.h"
+#include "common/wait_cursor.h"
+#include "design/canvas_view.h"
+#include "design/design_commands.h"
+#include "design/design_window.h"
+#include "design/design_windows.h"
+#include "tools/stamp_operations.h"
+#include "tools/tool_cursor.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace orvane {
+
+void ShowInToolCursors(const QImage& picture, QSize size, Qt::CursorShape shape)
+{
+    for (DesignWindow* w : openDesignWindows()) {
+        ToolCursor& cursor = ToolCursor::of(*w);
+        cursor.setPicture(picture);
+        cursor.resize(size);
+        cursor.setShown(true);
+        cursor.setPointers(shape);
+    }
+}
+
+void CopyFromClipboard()
+{
+    DrawingState& state = drawingState();
+    state.StampSource = StampFromCapture;
+    // No bitmap on the clipboard keeps the stamp picture as it was.
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (!image.isNull()) {
+        const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+        if (!picture.isNull())
+            state.StampPicture = picture;
+    }
+    ShowInToolCursors(state.StampPicture, state.StampPicture.size(), Qt::ArrowCursor);
+}
+
+void RotateStampPicture()
+{
+    ApplyPath(settings().Path);
+    WaitCursor wait;
+    // A turn that fails keeps the stamp as it was; the cursors show it either way.
+    RotateStamp(drawingState());
+    const QImage& picture = drawingState().StampPicture;
+    ShowInToolCursors(picture, picture.size(), Qt::ArrowCursor);
+}
+
+void MirrorStampPicture()
+{
+    ApplyPath(settings().Path);
+    WaitCursor wait;
+    MirrorStamp(drawingState());
+    const QImage& picture = drawingState().StampPicture;
+    for (DesignWindow* w : openDesignWindows()) {
+        ToolCursor& cursor = ToolCursor::of(*w);
+        cursor.setPicture(picture);
+        cursor.setShown(true);
+        cursor.setPointers(Qt::ArrowCursor);
+    }
+}
+
+void StampAt(DesignWindow& window, QPoint topLeft)
+{
+    window.setModified();
+    WaitCursor wait;
+    DrawingState& state = drawingState();
+    Canvas& canvas = window.canvas();
+    if (CountStamp(state.StampCounter, settings().YETTY))
+        canvas.commit();
+    const QSize size = ToolCursor::of(window).size();
+    if (state.StampSource == StampFromTile)
+        canvas.stampMasked(topLeft, state.TileMask, state.TileImage, size);
+    else
+        canvas.stampCopy(topLeft, state.StampPicture, size);
+    window.canvasView()->refresh();
+}
+
+void Stamp(DesignWindow& window)
+{
+    StampAt(window, ToolCursor::of(window).pos());
+}
+
+void UpdateCanvas(DesignWindow& window)
+{
+    window.canvasView()->refresh();
+    window.canvas().commit();
+}
+
+void UndoCanvas(DesignWindow& window)
+{
+    window.canvas().undo();
+    window.canvasView()->refresh();
+}
+
+void PopUpImageMenu(DesignWindow& window, QPoint canvasPos)
+{
+    if (QMenu* menu = window.menu(kImageMenu))
+        menu->popup(window.canvasView()->mapToGlobal(canvasPos));
+}
+
+void RegisterImageOperations()
+{
+    RegisterDesignCommand({kImageMenu,
+                           QStringLiteral("test1"),
+                           QStringLiteral("&Copy From Clipboard"),
+                           {},
+                           [](DesignWindow&) {
+                               CopyFromClipboard();
+                           }});
+    RegisterDesignCommand(
+        {kImageMenu, QStringLiteral("test2"), QStringLiteral("&Rotate"), {}, [](DesignWindow&) {
+             RotateStampPicture();
+         }});
+    RegisterDesignCommand({kImageMenu, QStringLiteral("event"), QStringLiteral("S&tamp"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S), Stamp});
+    RegisterDesignCommand(
+        {kImageMenu, QStringLiteral("UPDATEOPTION"), QStringLiteral("&Update"), {}, UpdateCanvas});
+    RegisterDesignCommand({kImageMenu,
+                           QStringLiteral("MIRRORIMAGE"),
+                           QStringLiteral("&Mirror Image"),
+                           {},
+                           [](DesignWindow&) {
+                               MirrorStampPicture();
+                           }});
+    RegisterDesignCommand(
+        {kImageMenu, QStringLiteral("test4"), QStringLiteral("U&ndo"), {}, UndoCanvas});
+}
+
+} // namespace orvane

@@ -1,0 +1,111 @@
+#include "tools/tool_cursor.h"
+
+#include "common/settings.h"
+#include "design/canvas_view.h"
+#include "design/design_window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+const QString kCursorName = QStringLiteral("shape1");
+
+int nearest(double v)
+{
+    // Halves to even, as every conversion to an integer.
+    return static_cast<int>(std::nearbyint(std::clamp(v, -1e9, 1e9)));
+}
+} // namespace
+
+ToolCursor& ToolCursor::of(DesignWindow& window)
+{
+    if (auto* cursor = window.findChild<ToolCursor*>(kCursorName, Qt::FindDirectChildrenOnly))
+        return *cursor;
+    return *new ToolCursor(window);
+}
+
+ToolCursor::ToolCursor(DesignWindow& window) : QObject(&window), m_window(window)
+{
+    setObjectName(kCursorName);
+    CanvasView* view = window.canvasView();
+    connect(view, &CanvasView::mouseMoved, this, [this](QMouseEvent* event) {
+        if (m_follows)
+            follow(event->position());
+    });
+    view->setOverlayLayer(CanvasView::ToolCursor, [this](QPainter& painter) {
+        if (!m_shown || m_rect.isEmpty())
+            return;
+        if (!m_picture.isNull()) {
+            painter.drawImage(m_rect.topLeft(), m_picture, QRect(QPoint(0, 0), m_rect.size()));
+        } else {
+            painter.setPen(Qt::black);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(m_rect.adjusted(0, 0, -1, -1));
+        }
+    });
+}
+
+void ToolCursor::repaint()
+{
+    m_window.canvasView()->update();
+}
+
+void ToolCursor::moveTo(QPoint topLeft)
+{
+    if (topLeft == m_rect.topLeft())
+        return;
+    m_rect.moveTopLeft(topLeft);
+    if (m_shown)
+        repaint();
+}
+
+void ToolCursor::resize(QSize size)
+{
+    m_rect.setSize(size.expandedTo({0, 0}));
+    repaint();
+}
+
+void ToolCursor::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    repaint();
+}
+
+void ToolCursor::setShown(bool shown)
+{
+    m_shown = shown;
+    repaint();
+}
+
+void ToolCursor::setPointers(Qt::CursorShape shape)
+{
+    m_window.canvasView()->setCursor(shape);
+}
+
+void ToolCursor::showPicture(const QImage& picture, Qt::CursorShape shape)
+{
+    m_picture = picture;
+    m_rect.setSize(picture.size());
+    m_shown = true;
+    setPointers(shape);
+    repaint();
+}
+
+QPoint ToolCursor::Place(QPointF p, bool snap, float spacing)
+{
+    if (snap && spacing > 0) {
+        const double s = spacing;
+        return {nearest(nearest(p.x() / s) * s), nearest(nearest(p.y() / s) * s)};
+    }
+    return {nearest(p.x()), nearest(p.y())};
+}
+
+void ToolCursor::follow(QPointF p)
+{
+    moveTo(Place(p, m_window.snapToGrid(), settings().GRIDS));
+}
+
+} // namespace orvane
