@@ -498,9 +498,8 @@ TEST_F(GraphicsTest, UseMakesTheStampPictureSizesEveryCursorAndPressesStamp)
     EXPECT_EQ(s.TileImage.size(), QSize(40, 24));
     EXPECT_EQ(s.TileMask.pixel(30, 5), kWhite);
     for (DesignWindow* w : {first, second}) {
-        const ToolCursor& cursor = ToolCursor::of(*w);
-        EXPECT_EQ(cursor.size(), QSize(40, 24)) << w->slot();
-        EXPECT_TRUE(cursor.isShown());
+        EXPECT_EQ(ToolCursorRect(*w).size(), QSize(40, 24)) << w->slot();
+        EXPECT_TRUE(ToolCursorShown(*w));
         EXPECT_EQ(w->canvasView()->cursor().shape(), Qt::CrossCursor);
     }
     EXPECT_EQ(palette.presses, 1);
@@ -607,7 +606,7 @@ TEST_F(GraphicsTest, ARecordOfNoDrawableSizeIsListedButShowsAndStampsNothing)
     EXPECT_TRUE(provider.painted.isEmpty()) << "no picture is drawn for such a record";
     closeByUse();
     EXPECT_TRUE(drawingState().StampPicture.isNull());
-    EXPECT_EQ(ToolCursor::of(*first).size(), QSize(0, 0));
+    EXPECT_EQ(ToolCursorRect(*first).size(), QSize(0, 0));
     moveMouse(first->canvasView(), {8, 8});
     Stamp(*first);
     EXPECT_EQ(first->canvas().drawn(), first->canvas().committed());
@@ -739,8 +738,8 @@ TEST_F(GraphicsTest, RotateAndMirrorChangeTheStampAndEveryCursor)
     first->findChild<QAction*>("test2")->trigger();
     EXPECT_EQ(drawingState().StampPicture.size(), QSize(24, 40));
     for (DesignWindow* w : {first, second}) {
-        EXPECT_EQ(ToolCursor::of(*w).size(), QSize(24, 40)) << w->slot();
-        EXPECT_EQ(ToolCursor::of(*w).picture(), drawingState().StampPicture);
+        EXPECT_EQ(ToolCursorRect(*w).size(), QSize(24, 40)) << w->slot();
+        EXPECT_EQ(ToolCursorPicture(*w), drawingState().StampPicture);
         EXPECT_EQ(w->canvasView()->cursor().shape(), Qt::ArrowCursor);
     }
     // The turned tile stamps turned: its opaque half is now the top.
@@ -754,7 +753,7 @@ TEST_F(GraphicsTest, RotateAndMirrorChangeTheStampAndEveryCursor)
 
     first->findChild<QAction*>("MIRRORIMAGE")->trigger();
     EXPECT_NE(drawingState().StampPicture, before);
-    EXPECT_EQ(ToolCursor::of(*second).picture(), drawingState().StampPicture);
+    EXPECT_EQ(ToolCursorPicture(*second), drawingState().StampPicture);
     first->findChild<QAction*>("MIRRORIMAGE")->trigger();
     EXPECT_EQ(drawingState().StampPicture, before);
 }
@@ -766,11 +765,11 @@ TEST_F(GraphicsTest, RotateOfACaptureTakesTheSizeOfThePictureNotOfAStaleCursor)
     QImage picture(30, 10, QImage::Format_RGB32);
     picture.fill(kRed);
     s.StampPicture = picture;
-    ToolCursor::of(*first).resize({5, 5}); // left from an earlier stamp
+    ShowToolCursor(*first, {5, 5}, {}, Qt::CrossCursor); // left from an earlier stamp
     first->findChild<QAction*>("test2")->trigger();
     EXPECT_EQ(s.StampPicture.size(), QSize(10, 30));
     EXPECT_EQ(countPixels(s.StampPicture, s.StampPicture.rect(), kRed), 300);
-    EXPECT_EQ(ToolCursor::of(*first).size(), QSize(10, 30));
+    EXPECT_EQ(ToolCursorRect(*first).size(), QSize(10, 30));
 }
 
 TEST_F(GraphicsTest, CopyFromClipboardTakesItsBitmapAndNothingHarmsNothing)
@@ -782,8 +781,8 @@ TEST_F(GraphicsTest, CopyFromClipboardTakesItsBitmapAndNothingHarmsNothing)
     EXPECT_EQ(drawingState().StampSource, StampFromCapture);
     EXPECT_EQ(drawingState().StampPicture, picture);
     for (DesignWindow* w : {first, second}) {
-        EXPECT_EQ(ToolCursor::of(*w).size(), QSize(12, 7));
-        EXPECT_TRUE(ToolCursor::of(*w).isShown());
+        EXPECT_EQ(ToolCursorRect(*w).size(), QSize(12, 7));
+        EXPECT_TRUE(ToolCursorShown(*w));
     }
 
     QGuiApplication::clipboard()->setText("no bitmap");

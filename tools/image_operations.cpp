@@ -18,13 +18,8 @@ namespace orvane {
 
 void ShowInToolCursors(const QImage& picture, QSize size, Qt::CursorShape shape)
 {
-    for (DesignWindow* w : openDesignWindows()) {
-        ToolCursor& cursor = ToolCursor::of(*w);
-        cursor.setPicture(picture);
-        cursor.resize(size);
-        cursor.setShown(true);
-        cursor.setPointers(shape);
-    }
+    for (DesignWindow* w : openDesignWindows())
+        ShowToolCursor(*w, size, picture, shape);
 }
 
 void CopyFromClipboard()
@@ -57,12 +52,9 @@ void MirrorStampPicture()
     WaitCursor wait;
     MirrorStamp(drawingState());
     const QImage& picture = drawingState().StampPicture;
-    for (DesignWindow* w : openDesignWindows()) {
-        ToolCursor& cursor = ToolCursor::of(*w);
-        cursor.setPicture(picture);
-        cursor.setShown(true);
-        cursor.setPointers(Qt::ArrowCursor);
-    }
+    // The cursors keep their size.
+    for (DesignWindow* w : openDesignWindows())
+        ShowToolCursor(*w, ToolCursorRect(*w).size(), picture, Qt::ArrowCursor);
 }
 
 void StampAt(DesignWindow& window, QPoint topLeft)
@@ -73,7 +65,7 @@ void StampAt(DesignWindow& window, QPoint topLeft)
     Canvas& canvas = window.canvas();
     if (CountStamp(state.StampCounter, settings().YETTY))
         canvas.commit();
-    const QSize size = ToolCursor::of(window).size();
+    const QSize size = ToolCursorRect(window).size();
     if (state.StampSource == StampFromTile)
         canvas.stampMasked(topLeft, state.TileMask, state.TileImage, size);
     else
@@ -83,7 +75,7 @@ void StampAt(DesignWindow& window, QPoint topLeft)
 
 void Stamp(DesignWindow& window)
 {
-    StampAt(window, ToolCursor::of(window).pos());
+    StampAt(window, ToolCursorRect(window).topLeft());
 }
 
 void UpdateCanvas(DesignWindow& window)

@@ -108,4 +108,29 @@ void ToolCursor::follow(QPointF p)
     moveTo(Place(p, m_window.snapToGrid(), settings().GRIDS));
 }
 
+QRect ToolCursorRect(DesignWindow& window)
+{
+    return ToolCursor::of(window).rect();
+}
+
+bool ToolCursorShown(DesignWindow& window)
+{
+    return ToolCursor::of(window).isShown();
+}
+
+QImage ToolCursorPicture(DesignWindow& window)
+{
+    return ToolCursor::of(window).picture();
+}
+
+void ShowToolCursor(DesignWindow& window, QSize size, const QImage& picture,
+                    Qt::CursorShape pointer)
+{
+    ToolCursor& cursor = ToolCursor::of(window);
+    cursor.setPicture(picture);
+    cursor.resize(size);
+    cursor.setShown(true);
+    cursor.setPointers(pointer);
+}
+
 } // namespace orvane

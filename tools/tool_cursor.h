@@ -59,4 +59,15 @@ private:
     bool m_follows = true;
 };
 
+/**
+ * What the image commands and the library need of a window's tool cursor, whoever keeps it:
+ * where it stands, and showing a picture in it.
+ */
+QRect ToolCursorRect(DesignWindow& window);
+bool ToolCursorShown(DesignWindow& window);
+QImage ToolCursorPicture(DesignWindow& window);
+/** window's tool cursor shows picture at size; its pointer and the canvas's become pointer. */
+void ShowToolCursor(DesignWindow& window, QSize size, const QImage& picture,
+                    Qt::CursorShape pointer);
+
 } // namespace orvane

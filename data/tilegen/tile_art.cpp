@@ -455,8 +455,8 @@ void campfire(QPainter& p, const Ink& k, int w, int h)
         const int y = static_cast<int>(std::lround(c.y() + (h / 2.0 - 3) * std::sin(a))) - 2;
         disc(p, k, {x, y, 5, 5}, k.fill(kStone));
     }
-    line(p, k.fill(kDarkWood), 7, 7, w - 8, h - 8, 2);
-    line(p, k.fill(kDarkWood), w - 8, 7, 7, h - 8, 2);
+    line(p, k.dark(kDarkWood), 7, 7, w - 8, h - 8, 2);
+    line(p, k.dark(kDarkWood), w - 8, 7, 7, h - 8, 2);
     flame(p, k, {w / 2 - 4, h / 2 - 5, 8, 9});
 }
 
@@ -468,8 +468,9 @@ void coffin(QPainter& p, const Ink& k, int w, int h)
          QPolygon({QPoint(4, 0), QPoint(w - 5, 0), QPoint(w - 1, 10), QPoint(w - 3, h - 1),
                    QPoint(2, h - 1), QPoint(0, 10)}),
          k.fill(kDarkWood));
-    line(p, k.fill(kGold), w / 2, 6, w / 2, 22);
-    line(p, k.fill(kGold), w / 2 - 3, 11, w / 2 + 3, 11);
+    const QColor cross = k.mono ? k.line : kGold;
+    line(p, cross, w / 2, 6, w / 2, 22);
+    line(p, cross, w / 2 - 3, 11, w / 2 + 3, 11);
 }
 
 void cage(QPainter& p, const Ink& k, int w, int h)
@@ -478,7 +479,7 @@ void cage(QPainter& p, const Ink& k, int w, int h)
         line(p, k.dark(kMetal), x, 1, x, h - 2);
     for (int y = 4; y < h - 3; y += 8)
         line(p, k.dark(kMetal), 1, y, w - 2, y);
-    shape(p, k, Qt::NoBrush);
+    p.setBrush(Qt::NoBrush);
     p.setPen(QPen(k.dark(kMetal), 2));
     p.drawRect(QRect(1, 1, w - 3, h - 3));
 }

@@ -59,16 +59,17 @@ QImage sheet()
 {
     const QList<tilegen::TileArt>& set = tilegen::TileSet();
     constexpr int kCell = 96;
+    constexpr int kCellWidth = 120;
     constexpr int kColumns = 9;
     const int rows = int((set.size() + kColumns - 1) / kColumns);
-    QImage image(kColumns * kCell, rows * kCell, QImage::Format_RGB32);
+    QImage image(kColumns * kCellWidth, rows * kCell, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     QFont font = p.font();
     font.setPixelSize(11);
     p.setFont(font);
     for (int i = 0; i < set.size(); ++i) {
-        const QRect cell((i % kColumns) * kCell, (i / kColumns) * kCell, kCell, kCell);
+        const QRect cell((i % kColumns) * kCellWidth, (i / kColumns) * kCell, kCellWidth, kCell);
         p.setPen(QColor(200, 200, 200));
         for (int x = cell.left() + 4; x < cell.right(); x += 8)
             for (int y = cell.top() + 4; y < cell.bottom() - 16; y += 8)
@@ -76,10 +77,10 @@ QImage sheet()
         const QImage colour = tilegen::Render(set[i], false);
         const QImage mono = tilegen::Render(set[i], true);
         const int top = cell.top() + 6 + (64 - colour.height()) / 2;
-        p.drawImage(cell.left() + 46 - colour.width(), top, colour);
-        p.drawImage(cell.left() + 50, top, mono);
+        p.drawImage(cell.center().x() - 2 - colour.width(), top, colour);
+        p.drawImage(cell.center().x() + 2, top, mono);
         p.setPen(Qt::black);
-        p.drawText(QRect(cell.left(), cell.bottom() - 22, kCell, 18), Qt::AlignCenter,
+        p.drawText(QRect(cell.left(), cell.bottom() - 22, kCellWidth, 18), Qt::AlignCenter,
                    QStringLiteral("%1 %2").arg(i + 1).arg(set[i].name));
     }
     return image;
