@@ -24,8 +24,8 @@ namespace orvane {
 namespace {
 
 constexpr QRgb kLightGrey = 0xffc0c0c0u;
-// The preview's place and the most of it that the window shows.
-const QRect kPreviewArea = TwipsRect(90, 1020, 5010, 1620);
+// The preview's top-left corner, below the list.
+const QPoint kPreviewTopLeft = TwipsRect(90, 1020, 0, 0).topLeft();
 
 QWidget* findWindowNamed(const QString& name)
 {
@@ -81,24 +81,22 @@ GraphicsLibrary::GraphicsLibrary(QWidget* parent) : QWidget(parent, Qt::Tool)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Graphics Library"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The frame is about 5280 x 3555 twips; this is what lies inside it.
-    setFixedSize(TwipsRect(0, 0, 5190, 3135).size());
-    move(TwipsToPixels(1320), TwipsToPixels(795));
-
+    // The window is about 5280 x 3555 twips with its frame, wider when the box's caption needs it.
+    const int gap = TwipsToPixels(90);
     auto button = [this](const char* name, const QString& caption, int left) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsRect(left, 90, 810, 360));
+        b->setGeometry(TwipsRect(left, 90, 735, 360));
         b->setAutoDefault(false);
         return b;
     };
     // Command1 is a control array: element 1 "Close", element 0 "Use", one handler.
     QPushButton* closeButton = button("Command1", QStringLiteral("Close"), 90);
     closeButton->setProperty("index", 1);
-    QPushButton* useButton = button("Command1", QStringLiteral("Use"), 930);
+    QPushButton* useButton = button("Command1", QStringLiteral("Use"), 885);
     useButton->setProperty("index", 0);
-    QPushButton* nextButton = button("Command2", QStringLiteral("Next"), 1770);
-    QPushButton* prevButton = button("Command3", QStringLiteral("Prev"), 2610);
+    QPushButton* nextButton = button("Command2", QStringLiteral("Next"), 1680);
+    QPushButton* prevButton = button("Command3", QStringLiteral("Prev"), 2475);
     connect(closeButton, &QPushButton::clicked, this, &GraphicsLibrary::use);
     connect(useButton, &QPushButton::clicked, this, &GraphicsLibrary::use);
     connect(nextButton, &QPushButton::clicked, this, &GraphicsLibrary::next);
@@ -106,24 +104,33 @@ GraphicsLibrary::GraphicsLibrary(QWidget* parent) : QWidget(parent, Qt::Tool)
 
     m_blackAndWhite = new QCheckBox(QStringLiteral("Use Black And White"), this);
     m_blackAndWhite->setObjectName(QStringLiteral("Check3D1"));
-    m_blackAndWhite->setGeometry(TwipsRect(3480, 90, 1710, 360));
+    const QRect prevPlace = prevButton->geometry();
+    m_blackAndWhite->setGeometry(prevPlace.right() + 1 + gap, prevPlace.top(),
+                                 m_blackAndWhite->sizeHint().width(), prevPlace.height());
     connect(m_blackAndWhite, &QCheckBox::clicked, this, &GraphicsLibrary::blackAndWhiteClicked);
+
+    const QSize inside = TwipsRect(0, 0, 5190, 3135).size();
+    const int width = std::max(inside.width(), m_blackAndWhite->geometry().right() + 1 + gap);
+    setFixedSize(width, inside.height());
+    move(TwipsToPixels(1320), TwipsToPixels(795));
 
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("Combo1"));
-    m_list->setGeometry(TwipsRect(90, 540, 5010, 375));
+    m_list->setGeometry(gap, TwipsToPixels(540), width - 2 * gap, TwipsToPixels(375));
+    // A scrolled list of a few entries, not a menu as tall as the screen.
+    m_list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_list->setMaxVisibleItems(16);
     connect(m_list, &QComboBox::activated, this, &GraphicsLibrary::listClicked);
 
     m_previewBox = new PreviewBox(m_preview, this);
-    m_previewBox->setGeometry(QRect(kPreviewArea.topLeft(), QSize(64, 64)));
+    m_previewBox->setGeometry(QRect(kPreviewTopLeft, QSize(64, 64)));
     m_previewBox->clicked = [this] {
         use();
     };
 
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("Label1"));
-    m_name->setGeometry(TwipsRect(90, 2715, 5010, 330));
+    m_name->setGeometry(gap, TwipsToPixels(2715), width - 2 * gap, TwipsToPixels(330));
     m_name->setTextFormat(Qt::PlainText);
 
     load();
