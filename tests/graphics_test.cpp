@@ -618,15 +618,37 @@ TEST_F(GraphicsTest, ImageMenuHoldsItsCommandsInOrder)
 {
     QStringList names;
     QStringList captions;
+    QList<QKeySequence> shortcuts;
     for (QAction* a : first->menu(kImageMenu)->actions()) {
         names.append(a->objectName());
-        captions.append(a->text().remove('&'));
+        captions.append(a->text());
+        shortcuts.append(a->shortcut());
     }
     EXPECT_EQ(names, (QStringList{"test1", "STGRID", "test2", "event", "UPDATEOPTION",
                                   "MIRRORIMAGE", "test4"}));
-    EXPECT_EQ(captions, (QStringList{"Copy From Clipboard", "Snap To Grid", "Rotate", "Stamp",
-                                     "Update", "Mirror Image", "Undo"}));
-    EXPECT_EQ(first->findChild<QAction*>("event")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(captions, (QStringList{"&Copy From Clipboard", "&Snap To Grid", "&Rotate", "&Stamp",
+                                     "&Update", "&Mirror Image", "&Undo"}));
+    EXPECT_EQ(shortcuts, (QList<QKeySequence>{
+                             QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_G),
+                             QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::CTRL | Qt::Key_S),
+                             QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_F),
+                             QKeySequence(Qt::Key_Delete)}));
+}
+
+TEST_F(GraphicsTest, StampShortcutStampsInTheWindowWithTheFocus)
+{
+    drawingState().StampSource = StampFromCapture;
+    QImage dot(2, 2, QImage::Format_RGB32);
+    dot.fill(kBlack);
+    drawingState().StampPicture = dot;
+    ShowInToolCursors(dot, dot.size(), Qt::ArrowCursor);
+    area->activateWindow();
+    QApplication::setActiveWindow(area);
+    second->canvasView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second->canvasView());
+    QTest::keyClick(second->canvasView(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(second->canvas().drawn().pixel(0, 0), kBlack);
+    EXPECT_EQ(first->canvas().drawn().pixel(0, 0), kWhite);
 }
 
 TEST_F(GraphicsTest, StampedTileLeavesTheDrawingVisibleThroughItsTransparentPixels)

@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
 
 namespace orvane {
 
@@ -90,38 +89,28 @@ void UndoCanvas(DesignWindow& window)
     window.canvasView()->refresh();
 }
 
-void PopUpImageMenu(DesignWindow& window, QPoint canvasPos)
-{
-    if (QMenu* menu = window.menu(kImageMenu))
-        menu->popup(window.canvasView()->mapToGlobal(canvasPos));
-}
-
 void RegisterImageOperations()
 {
-    RegisterDesignCommand({kImageMenu,
-                           QStringLiteral("test1"),
+    RegisterDesignCommand({kImageMenu, QStringLiteral("test1"),
                            QStringLiteral("&Copy From Clipboard"),
-                           {},
-                           [](DesignWindow&) {
+                           QKeySequence(Qt::CTRL | Qt::Key_C), [](DesignWindow&) {
                                CopyFromClipboard();
                            }});
-    RegisterDesignCommand(
-        {kImageMenu, QStringLiteral("test2"), QStringLiteral("&Rotate"), {}, [](DesignWindow&) {
-             RotateStampPicture();
-         }});
-    RegisterDesignCommand({kImageMenu, QStringLiteral("event"), QStringLiteral("S&tamp"),
+    RegisterDesignCommand({kImageMenu, QStringLiteral("test2"), QStringLiteral("&Rotate"),
+                           QKeySequence(Qt::CTRL | Qt::Key_R), [](DesignWindow&) {
+                               RotateStampPicture();
+                           }});
+    RegisterDesignCommand({kImageMenu, QStringLiteral("event"), QStringLiteral("&Stamp"),
                            QKeySequence(Qt::CTRL | Qt::Key_S), Stamp});
-    RegisterDesignCommand(
-        {kImageMenu, QStringLiteral("UPDATEOPTION"), QStringLiteral("&Update"), {}, UpdateCanvas});
-    RegisterDesignCommand({kImageMenu,
-                           QStringLiteral("MIRRORIMAGE"),
-                           QStringLiteral("&Mirror Image"),
-                           {},
+    RegisterDesignCommand({kImageMenu, QStringLiteral("UPDATEOPTION"), QStringLiteral("&Update"),
+                           QKeySequence(Qt::CTRL | Qt::Key_U), UpdateCanvas});
+    RegisterDesignCommand({kImageMenu, QStringLiteral("MIRRORIMAGE"),
+                           QStringLiteral("&Mirror Image"), QKeySequence(Qt::CTRL | Qt::Key_F),
                            [](DesignWindow&) {
                                MirrorStampPicture();
                            }});
-    RegisterDesignCommand(
-        {kImageMenu, QStringLiteral("test4"), QStringLiteral("U&ndo"), {}, UndoCanvas});
+    RegisterDesignCommand({kImageMenu, QStringLiteral("test4"), QStringLiteral("&Undo"),
+                           QKeySequence(Qt::Key_Delete), UndoCanvas});
 }
 
 } // namespace orvane

@@ -30,7 +30,4 @@ void UndoCanvas(DesignWindow& window);
 /** Every open design window's tool cursor shows picture at size, with both pointers shape. */
 void ShowInToolCursors(const QImage& picture, QSize size, Qt::CursorShape shape);
 
-/** Pops up window's Image menu at a canvas point, as the right button does under STAMP. */
-void PopUpImageMenu(DesignWindow& window, QPoint canvasPos);
-
 } // namespace orvane
