@@ -506,6 +506,19 @@ TEST_F(GraphicsTest, UseMakesTheStampPictureSizesEveryCursorAndPressesStamp)
     EXPECT_TRUE(palette.stamp->isChecked());
 }
 
+TEST_F(GraphicsTest, AClickOnThePreviewUsesTheGraphic)
+{
+    FakePalette palette;
+    writeCatalogue({item("Chest", 24, 16)});
+    ASSERT_NE(open(), nullptr);
+    QWidget* preview = library->findChild<QWidget*>("Picture1");
+    QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(3, 3));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(library.isNull());
+    EXPECT_EQ(drawingState().StampPicture.size(), QSize(24, 16));
+    EXPECT_EQ(palette.presses, 1);
+}
+
 TEST_F(GraphicsTest, BlackAndWhiteChoosesTheOtherImageButTheSameMask)
 {
     writeItems(6);
