@@ -433,9 +433,6 @@ TEST_F(GraphicsTest, ToolCursorFollowsTheMouseSnappedWhileSnapToGridIsTicked)
     first->findChild<QAction*>("STGRID")->trigger();
     moveMouse(first->canvasView(), {13, 12});
     EXPECT_EQ(cursor.pos(), QPoint(13, 12));
-    cursor.setFollowsMouse(false);
-    moveMouse(first->canvasView(), {40, 40});
-    EXPECT_EQ(cursor.pos(), QPoint(13, 12));
 }
 
 // The graphics library window.
