@@ -3,6 +3,8 @@
 #include "design/printing.h"
 #include "tables/tables_feature.h"
 #include "tools/tools_feature.h"
+#include "tools/graphics_library.h"
+#include "tools/image_operations.h"
 
 namespace orvane {
 
@@ -12,6 +14,8 @@ void RegisterFeatures()
     RegisterPrintCommands();
     RegisterTables();
     RegisterToolsPalette();
+    RegisterGraphicsLibrary();
+    RegisterImageOperations();
 }
 
 } // namespace orvane

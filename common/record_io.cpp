@@ -49,4 +49,9 @@ QString GetText(const char* at, int width)
     return QString::fromLatin1(at, n);
 }
 
+QString GetStoredText(const char* at, int width)
+{
+    return QString::fromLatin1(at, width);
+}
+
 } // namespace orvane

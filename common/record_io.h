@@ -20,5 +20,7 @@ qint32 GetInt32(const char* at);
 void PutText(char* at, int width, const QString& text);
 /** Reads width bytes as Latin-1 without their trailing blanks. */
 QString GetText(const char* at, int width);
+/** Reads width bytes as Latin-1 exactly as stored, trailing blanks included. */
+QString GetStoredText(const char* at, int width);
 
 } // namespace orvane

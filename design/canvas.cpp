@@ -1,6 +1,7 @@
 #include "design/canvas.h"
 
 #include "design/grid.h"
+#include "design/raster_ops.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -209,6 +210,18 @@ void Canvas::DrawOctGrid(float off, float ste, float grids)
 {
     if (PaintOctGrid(m_drawn, off, ste, grids))
         markChanged();
+}
+
+void Canvas::stampMasked(QPoint at, const QImage& mask, const QImage& image, QSize size)
+{
+    TransferMasked(m_drawn, at, mask, image, size);
+    markChanged(QRect(at, size));
+}
+
+void Canvas::stampCopy(QPoint at, const QImage& picture, QSize size)
+{
+    BlockTransfer(m_drawn, at, picture, size, RasterOp::SourceCopy);
+    markChanged(QRect(at, size));
 }
 
 void Canvas::markChanged(const QRect& area)

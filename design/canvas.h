@@ -100,6 +100,14 @@ public:
     /** The octagonal grid of dots, drawn over what is there (see grid.h). */
     void DrawOctGrid(float off, float ste, float grids);
 
+    /**
+     * Puts a masked graphic down at `at`, size pixels of it (mask ANDed, then image XORed): its
+     * opaque pixels replace the drawing, its transparent ones leave it as it was.
+     */
+    void stampMasked(QPoint at, const QImage& mask, const QImage& image, QSize size);
+    /** Copies size pixels of picture onto the drawing at `at`, covering the whole rectangle. */
+    void stampCopy(QPoint at, const QImage& picture, QSize size);
+
     /** Tells the views that area of the drawn image changed (all of it when area is empty). */
     void markChanged(const QRect& area = {});
 
