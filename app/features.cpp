@@ -1,5 +1,6 @@
 #include "app/features.h"
 
+#include "design/dungeon_commands.h"
 #include "design/printing.h"
 #include "tables/tables_feature.h"
 #include "tools/tools_feature.h"
@@ -12,6 +13,7 @@ void RegisterFeatures()
     RegisterPrintCommands();
     RegisterTables();
     RegisterToolsPalette();
+    RegisterDungeonFiles();
 }
 
 } // namespace orvane
