@@ -85,8 +85,14 @@ protected:
     qint16 ask(qint16 mode, const std::function<void(FileDlg&)>& act)
     {
         leftOpen = false;
+        // The dialog this call opens, never one left from before.
+        QList<QWidget*> before = QApplication::topLevelWidgets();
         QTimer::singleShot(0, [&] {
-            FileDlg* dialog = openDialog();
+            FileDlg* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<FileDlg*>(w); d && d->isVisible() && !before.contains(w))
+                    dialog = d;
+            }
             if (!dialog) {
                 ADD_FAILURE() << "no file dialog open";
                 return;
