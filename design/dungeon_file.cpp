@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -52,23 +51,25 @@ QString canonical(const QString& path)
 
 bool writeBitmap(const QImage& picture, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A scratch file, deleted right after the compression: nothing to keep safe on disk.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         setError(error, file.errorString());
         return false;
     }
     // 24 bits to the pixel: RGB32 is written so by Qt's BMP writer.
     QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
+    bool ok = writer.write(picture.convertToFormat(QImage::Format_RGB32));
+    if (!ok)
         setError(error, writer.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    file.close();
+    if (ok && file.error() != QFileDevice::NoError) {
         setError(error, file.errorString());
-        return false;
+        ok = false;
     }
-    return true;
+    if (!ok)
+        file.remove();
+    return ok;
 }
 
 /** Compresses source into a new file beside target and renames it over target. */
