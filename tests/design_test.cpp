@@ -1100,6 +1100,7 @@ protected:
         bool temporaryExisted = false;
         bool dungeonExisted = false;
         bool canvasEnabled = true;
+        bool waitCursor = false;
     };
 
     void SetUp() override
@@ -1126,7 +1127,8 @@ protected:
             [this](DesignWindow& w, const QString& path, const QString& dir, bool module) {
                 EXPECT_EQ(&w, window);
                 saves.append({path, dir, module, QFileInfo::exists(SaveTemporaryFile()),
-                              QFileInfo::exists(path), w.canvasView()->isEnabled()});
+                              QFileInfo::exists(path), w.canvasView()->isEnabled(),
+                              QGuiApplication::overrideCursor() != nullptr});
             },
             [this](DesignWindow& w, const QString& path, const QString& dir) {
                 EXPECT_EQ(&w, window);
@@ -1221,6 +1223,8 @@ TEST_F(DungeonFileTest, SaveWritesLinksThenTheCompressedBitmapAndClearsModified)
     EXPECT_FALSE(saves[0].module);
     EXPECT_FALSE(saves[0].temporaryExisted);
     EXPECT_FALSE(saves[0].dungeonExisted);
+    EXPECT_TRUE(saves[0].waitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(order, QStringList({"temp.dng"}));
     EXPECT_FALSE(QFileInfo::exists(SaveTemporaryFile()));
     EXPECT_EQ(folderEntries(mapsDir()), QStringList({"cave.dng"}));
@@ -1316,6 +1320,30 @@ TEST_F(DungeonFileTest, AFailedCompressionKeepsTheOldFileAndTheFlag)
     EXPECT_EQ(saves.size(), 1); // the link file was written before
     EXPECT_EQ(window->windowTitle(), path);
     EXPECT_TRUE(area->isEnabled());
+}
+
+TEST_F(DungeonFileTest, ASaveThroughALinkReplacesItsTargetAndAFolderIsAFileError)
+{
+    draw();
+    writeAll(map("target.dng"), "old");
+    ASSERT_TRUE(QFile::link(map("target.dng"), map("link.dng")));
+    AnswerNextFileDialog(map("link.dng"));
+    action("CompressSaveMenu")->trigger();
+    EXPECT_TRUE(QFileInfo(map("link.dng")).isSymLink());
+    EXPECT_EQ(bitmapOf(map("target.dng")), window->canvas().drawn());
+    EXPECT_FALSE(modified());
+
+    // A folder chosen as the dungeon stays a folder.
+    window->setModified();
+    ASSERT_TRUE(QDir().mkpath(map("folder.dng")));
+    ScriptedPrompter prompts;
+    AnswerNextFileDialog(map("folder.dng"));
+    action("CompressSaveMenu")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({"File Error"}));
+    EXPECT_TRUE(QFileInfo(map("folder.dng")).isDir());
+    EXPECT_EQ(folderEntries(mapsDir()), QStringList({"folder.dng", "link.dng", "target.dng"}));
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DungeonFileTest, ASaveWithoutItsDataFolderIsAFileError)
