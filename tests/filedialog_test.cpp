@@ -260,6 +260,23 @@ TEST_F(FileDialogTest, OpensAsAGreyFileWindowOfItsSizeWithItsControls)
     EXPECT_TRUE(owner.isEnabled());
 }
 
+TEST_F(FileDialogTest, ComingBackToTheDialogListsWhatChanged)
+{
+    ask(ExchangeWaiting, [&](FileDlg& d) {
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::processEvents();
+        writeAll(maps() + "/new.dng", "x");
+        ASSERT_TRUE(QDir().mkpath(maps() + "/gamma"));
+        EXPECT_FALSE(items(list(d, "File1")).contains("new.dng"));
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        EXPECT_TRUE(items(list(d, "File1")).contains("new.dng"));
+        EXPECT_TRUE(items(list(d, "DirList")).contains("[gamma]"));
+    });
+}
+
 TEST_F(FileDialogTest, SaveModeEnablesMakeDirectoryAndMakeModule)
 {
     for (qint16 mode : {ExchangeWaiting, ExchangeSaveMode}) {
