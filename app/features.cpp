@@ -1,5 +1,6 @@
 #include "app/features.h"
 
+#include "design/dungeon_commands.h"
 #include "design/printing.h"
 #include "tables/tables_feature.h"
 #include "tools/tools_feature.h"
@@ -16,6 +17,7 @@ void RegisterFeatures()
     RegisterToolsPalette();
     RegisterGraphicsLibrary();
     RegisterImageOperations();
+    RegisterDungeonFiles();
 }
 
 } // namespace orvane

@@ -90,6 +90,19 @@ void Canvas::undo()
     markChanged();
 }
 
+void Canvas::loadPicture(const QImage& picture)
+{
+    if (m_drawn.isNull())
+        return;
+    m_drawn.fill(Qt::white);
+    {
+        QPainter painter(&m_drawn);
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    m_committed = m_drawn.copy();
+    markChanged();
+}
+
 void Canvas::dot(QPointF p, QRgb color)
 {
     const double x = std::nearbyint(p.x());

@@ -54,6 +54,11 @@ public:
     void commit();
     /** The drawn image returns to the committed picture. */
     void undo();
+    /**
+     * A loaded picture becomes both images: at its own pixels from the top left, over white,
+     * cut at the canvas's edges; the canvas keeps its size.
+     */
+    void loadPicture(const QImage& picture);
 
     /** Sets the pixel nearest to p (halves to even); positions outside are ignored. */
     void dot(QPointF p, QRgb color);

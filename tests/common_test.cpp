@@ -403,8 +403,9 @@ TEST(DialogWait, AParentedDialogStaysUsableWhileTheOwnerIsDisabled)
         okWasEnabled = dialog.ok->isEnabled();
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
     });
-    // Without the answer the click never arrives and the wait ends only by the close below.
-    QTimer::singleShot(2000, [&] { dialog.close(); });
+    // Without the answer the click never arrives and the wait ends only by the close below,
+    // which goes with the dialog so that it never reaches a later test.
+    QTimer::singleShot(2000, &dialog, [&] { dialog.close(); });
     EXPECT_EQ(WaitForAnswer(&dialog, ExchangeWaiting, ExchangeSecond), ExchangeFirst);
     EXPECT_FALSE(ownerWasEnabled);
     EXPECT_FALSE(contentWasEnabled);

@@ -1,5 +1,8 @@
+#include "app/features.h"
+#include "codec/codec_client.h"
 #include "common/design_registry.h"
-#include "design/design_windows.h"
+#include "common/dialog_exchange.h"
+#include "common/dialog_wait.h"
 #include "common/settings.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
@@ -7,12 +10,21 @@
 #include "design/canvas_view.h"
 #include "design/design_commands.h"
 #include "design/design_window.h"
+#include "design/design_windows.h"
+#include "design/dungeon_commands.h"
+#include "design/dungeon_file.h"
 #include "design/grid.h"
 #include "design/ruler.h"
+#include "file_dialog_driver.h"
+#include "filedialog/file_dialog.h"
 #include "scripted_prompter.h"
+#include "test_files.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,10 +32,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -770,7 +785,9 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
     int printed = 0;
     // Added out of table order, each still lands at its place; one added again replaces itself.
     window->addCommand({kFileMenu, "Printdungeon", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P),
-                        [&](DesignWindow&) { ++printed; }});
+                        [&](DesignWindow&) {
+                            ++printed;
+                        }});
     window->addCommand({kFileMenu, "CompressSaveMenu", "&Save Dungeon"});
     window->addCommand({kImageMenu, "test4", "&Undo", QKeySequence(Qt::Key_Delete)});
     window->addCommand({kImageMenu, "test1", "&Copy From Clipboard"});
@@ -797,10 +814,16 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
 
 TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
 {
+    // The features' own "loadp" is taken away below; later tests need it back.
+    struct RegisterAgain
+    {
+        ~RegisterAgain() { RegisterFeatures(); }
+    } registerAgain;
     QList<int> attached;
     QList<int> ran;
-    RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {},
-                           [&](DesignWindow& w) { ran.append(w.slot()); }});
+    RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {}, [&](DesignWindow& w) {
+                               ran.append(w.slot());
+                           }});
     RegisterDesignWindowExtension("test", [&](DesignWindow& w) { attached.append(w.slot()); });
     DesignWindow* second = OpenDesignWindow();
     UnregisterDesignCommand("loadp");
@@ -1039,3 +1062,453 @@ TEST_F(DesignWindowTest, ActivationAndDeactivationFollowTheActiveSubWindow)
     area->setActiveSubWindow(frame());
     EXPECT_EQ(firstOn.count(), 1);
 }
+
+namespace {
+
+TEST(CanvasLoadPicture, PutsThePictureAtTheTopLeftOverWhiteAndKeepsTheSize)
+{
+    Canvas canvas(QSize(4, 3));
+    canvas.dot(QPointF(3, 2), kBlack);
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(kRed);
+    canvas.loadPicture(small);
+    EXPECT_EQ(canvas.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(canvas.drawn().pixel(x, y), x < 2 && y < 2 ? kRed : kWhite) << x << "," << y;
+    }
+    EXPECT_EQ(canvas.committed(), canvas.drawn());
+
+    QImage large(10, 10, QImage::Format_ARGB32);
+    large.fill(QColor(0, 0, 0, 0)); // transparent: white shows through
+    large.setPixel(3, 2, kBlack);
+    canvas.loadPicture(large);
+    EXPECT_EQ(canvas.size(), QSize(4, 3));
+    EXPECT_EQ(canvas.drawn().pixel(3, 2), kBlack);
+    EXPECT_EQ(canvas.drawn().pixel(0, 0), kWhite);
+}
+
+/** One design window of 1 x 1 inch, a data folder of its own, and recorded link-file calls. */
+class DungeonFileTest : public ::testing::Test
+{
+protected:
+    struct LinkCall
+    {
+        QString path;
+        QString directory;
+        bool module = false;
+        bool temporaryExisted = false;
+        bool dungeonExisted = false;
+        bool canvasEnabled = true;
+        bool waitCursor = false;
+    };
+
+    void SetUp() override
+    {
+        m_saved = settings();
+        m_cwd = QDir::currentPath();
+        ASSERT_TRUE(QDir().mkpath(dataDir()));
+        ASSERT_TRUE(QDir().mkpath(mapsDir()));
+        Settings& s = settings();
+        s.Path = dataDir() + "/";
+        s.WID = 1;
+        s.HEI = 1;
+        s.OFF = 0;
+        s.ste = 40;
+        s.GRIDS = 8;
+        designRegistry().reset();
+        area = new QMdiArea;
+        area->resize(900, 700);
+        area->show();
+        SetDesignArea(area);
+        SetWaitOwner(area);
+        window = CreateDesignWindow(1, kFirstDesignCaption);
+        SetLinkFileHandlers(
+            [this](DesignWindow& w, const QString& path, const QString& dir, bool module) {
+                EXPECT_EQ(&w, window);
+                saves.append({path, dir, module, QFileInfo::exists(SaveTemporaryFile()),
+                              QFileInfo::exists(path), w.canvasView()->isEnabled(),
+                              QGuiApplication::overrideCursor() != nullptr});
+            },
+            [this](DesignWindow& w, const QString& path, const QString& dir) {
+                EXPECT_EQ(&w, window);
+                loads.append({path, dir, false, false, false, w.canvasView()->isEnabled()});
+            });
+        ASSERT_TRUE(QDir::setCurrent(dataDir()));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(PendingFileDialogAnswers(), 0) << "a file dialog expected but never shown";
+        ClearFileDialogAnswers();
+        SetDungeonCodec({});
+        SetLinkFileHandlers({}, {});
+        SetWaitOwner(nullptr);
+        SetDesignArea(nullptr);
+        delete area;
+        designRegistry().clear();
+        settings() = m_saved;
+        QDir::setCurrent(m_cwd);
+    }
+
+    QString dataDir() const { return QDir(dir.path()).canonicalPath() + "/data"; }
+    QString mapsDir() const { return QDir(dir.path()).canonicalPath() + "/maps"; }
+    QString map(const char* name) const { return mapsDir() + "/" + name; }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+    bool modified() const { return designRegistry().document(window->slot()).Modified; }
+
+    /** A few coloured dots, as drawing leaves them. */
+    void draw()
+    {
+        window->canvas().dot(QPointF(1, 1), kBlack);
+        window->canvas().dot(QPointF(95, 0), kRed);
+        window->canvas().dot(QPointF(40, 90), 0xff123456u);
+        window->setModified();
+    }
+
+    static QImage bitmapOf(const QString& dungeon)
+    {
+        QTemporaryDir scratch;
+        const QString bmp = scratch.filePath("x.bmp");
+        QString error;
+        EXPECT_TRUE(ExpandFile(dungeon, bmp, &error)) << error.toStdString();
+        return QImage(bmp).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QStringList folderEntries(const QString& path) const
+    {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+    QMdiArea* area = nullptr;
+    DesignWindow* window = nullptr;
+    QList<LinkCall> saves;
+    QList<LinkCall> loads;
+
+private:
+    Settings m_saved;
+    QString m_cwd;
+};
+
+TEST_F(DungeonFileTest, TheFileMenuHoldsSaveAndLoadAfterClear)
+{
+    QStringList names;
+    for (QAction* a : window->menu(kFileMenu)->actions())
+        names.append(a->objectName());
+    const qsizetype clear = names.indexOf("Clearmenu");
+    ASSERT_GE(clear, 0);
+    EXPECT_EQ(names.mid(clear, 3), QStringList({"Clearmenu", "CompressSaveMenu", "loadp"}));
+    EXPECT_EQ(action("CompressSaveMenu")->text(), "&Save Dungeon");
+    EXPECT_EQ(action("loadp")->text(), "&Load Dungeon");
+}
+
+TEST_F(DungeonFileTest, SaveWritesLinksThenTheCompressedBitmapAndClearsModified)
+{
+    draw();
+    QStringList order;
+    SetDungeonCodec({[&](const QString& source, const QString& destination, QString* error) {
+                         order.append(QFileInfo(source).fileName());
+                         EXPECT_EQ(readAll(source).left(2), "BM");
+                         return CompressFile(source, destination, error);
+                     },
+                     {}});
+    const QString path = map("cave.dng");
+    AnswerNextFileDialog(path);
+    action("CompressSaveMenu")->trigger();
+
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].path, path);
+    EXPECT_EQ(saves[0].directory, mapsDir() + "/");
+    EXPECT_FALSE(saves[0].module);
+    EXPECT_FALSE(saves[0].temporaryExisted);
+    EXPECT_FALSE(saves[0].dungeonExisted);
+    EXPECT_TRUE(saves[0].waitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(order, QStringList({"temp.dng"}));
+    EXPECT_FALSE(QFileInfo::exists(SaveTemporaryFile()));
+    EXPECT_EQ(folderEntries(mapsDir()), QStringList({"cave.dng"}));
+    EXPECT_EQ(window->windowTitle(), path);
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(QDir::currentPath(), dataDir());
+    EXPECT_TRUE(area->isEnabled());
+
+    // The file is the compressed stream, which expands to the canvas as a 24-bit bitmap.
+    const QByteArray stored = readAll(path);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored.left(2), "BM");
+    QTemporaryDir scratch;
+    ASSERT_TRUE(ExpandFile(path, scratch.filePath("x.bmp")));
+    const QByteArray bmp = readAll(scratch.filePath("x.bmp"));
+    ASSERT_GE(bmp.size(), 30);
+    EXPECT_EQ(bmp.left(2), "BM");
+    EXPECT_EQ(quint8(bmp[28]) | quint8(bmp[29]) << 8, 24);
+    EXPECT_EQ(bitmapOf(path), window->canvas().drawn());
+    EXPECT_EQ(bitmapOf(path).size(), QSize(96, 96));
+}
+
+TEST_F(DungeonFileTest, AModuleSavePassesTheFlagOnceAndClearsTheExchangesFlag)
+{
+    AnswerNextFileDialogAsModule(map("cave.dng"));
+    action("CompressSaveMenu")->trigger();
+    AnswerNextFileDialog(map("cave.dng"));
+    action("CompressSaveMenu")->trigger();
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_TRUE(saves[0].module);
+    EXPECT_FALSE(saves[1].module); // a save without the tick is a plain save
+    EXPECT_EQ(DialogExchange::instance().MakeModule, 0);
+    EXPECT_FALSE(ModuleFlag(*window));
+}
+
+TEST_F(DungeonFileTest, CancelledSaveChangesNothing)
+{
+    draw();
+    CancelNextFileDialog();
+    action("CompressSaveMenu")->trigger();
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_TRUE(folderEntries(mapsDir()).isEmpty());
+    EXPECT_TRUE(folderEntries(dataDir()).isEmpty());
+    EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(area->isEnabled());
+}
+
+TEST_F(DungeonFileTest, SaveAndLoadOpenTheDialogInTheirModes)
+{
+    for (const char* command : {"CompressSaveMenu", "loadp"}) {
+        bool makeDirectory = false;
+        bool makeModule = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<FileDlg*>(w); d && d->isVisible()) {
+                    makeDirectory = d->findChild<QPushButton*>("Command1")->isEnabled();
+                    makeModule = d->findChild<QCheckBox*>("Check3D1")->isEnabled();
+                    d->reject();
+                }
+            }
+        });
+        action(command)->trigger();
+        const bool saving = QString(command) == "CompressSaveMenu";
+        EXPECT_EQ(makeDirectory, saving) << command;
+        EXPECT_EQ(makeModule, saving) << command;
+    }
+}
+
+TEST_F(DungeonFileTest, AFailedCompressionKeepsTheOldFileAndTheFlag)
+{
+    const QString path = map("cave.dng");
+    writeAll(path, "the old dungeon");
+    draw();
+    // A compressor that leaves half a file behind and reports failure.
+    SetDungeonCodec({[](const QString&, const QString& destination, QString* error) {
+                         writeAll(destination, "half");
+                         if (error)
+                             *error = "disk full";
+                         return false;
+                     },
+                     {}});
+    ScriptedPrompter prompts;
+    AnswerNextFileDialog(path);
+    action("CompressSaveMenu")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({"File Error"}));
+    EXPECT_EQ(prompts.boxes[0].type, MsgInformation);
+    EXPECT_EQ(prompts.boxes[0].title, "QUENTARO");
+    EXPECT_EQ(readAll(path), "the old dungeon");
+    EXPECT_EQ(folderEntries(mapsDir()), QStringList({"cave.dng"}));
+    EXPECT_FALSE(QFileInfo::exists(SaveTemporaryFile()));
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(saves.size(), 1); // the link file was written before
+    EXPECT_EQ(window->windowTitle(), path);
+    EXPECT_TRUE(area->isEnabled());
+}
+
+TEST_F(DungeonFileTest, ASaveThroughALinkReplacesItsTargetAndAFolderIsAFileError)
+{
+    draw();
+    writeAll(map("target.dng"), "old");
+    ASSERT_TRUE(QFile::link(map("target.dng"), map("link.dng")));
+    AnswerNextFileDialog(map("link.dng"));
+    action("CompressSaveMenu")->trigger();
+    EXPECT_TRUE(QFileInfo(map("link.dng")).isSymLink());
+    EXPECT_EQ(bitmapOf(map("target.dng")), window->canvas().drawn());
+    EXPECT_FALSE(modified());
+
+    // A folder chosen as the dungeon stays a folder.
+    window->setModified();
+    ASSERT_TRUE(QDir().mkpath(map("folder.dng")));
+    ScriptedPrompter prompts;
+    AnswerNextFileDialog(map("folder.dng"));
+    action("CompressSaveMenu")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({"File Error"}));
+    EXPECT_TRUE(QFileInfo(map("folder.dng")).isDir());
+    EXPECT_EQ(folderEntries(mapsDir()), QStringList({"folder.dng", "link.dng", "target.dng"}));
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DungeonFileTest, ASaveWithoutItsDataFolderIsAFileError)
+{
+    settings().Path = dir.path() + "/missing/";
+    draw();
+    ScriptedPrompter prompts;
+    AnswerNextFileDialog(map("cave.dng"));
+    action("CompressSaveMenu")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({"File Error"}));
+    EXPECT_FALSE(QFileInfo::exists(map("cave.dng")));
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(DungeonFileTest, TheTemporaryFilesAreRefusedAsDungeons)
+{
+    for (const QString& name : {SaveTemporaryFile(), LoadTemporaryFile()}) {
+        for (const char* command : {"CompressSaveMenu", "loadp"}) {
+            ScriptedPrompter prompts;
+            AnswerNextFileDialog(name);
+            action(command)->trigger();
+            EXPECT_EQ(
+                prompts.texts(),
+                QStringList({name + " is a temporary file of the program; choose another name"}));
+            EXPECT_EQ(prompts.boxes.value(0).type, MsgCritical);
+        }
+    }
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_TRUE(folderEntries(dataDir()).isEmpty());
+    EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
+    // The same file named another way is the same file.
+    EXPECT_TRUE(IsDungeonTemporaryFile(mapsDir() + "/../data/tmp.dng"));
+    EXPECT_FALSE(IsDungeonTemporaryFile(map("tmp.dng")));
+}
+
+TEST_F(DungeonFileTest, APlainPictureLoadsWithoutExpanding)
+{
+    QImage picture(50, 120, QImage::Format_RGB32);
+    picture.fill(kRed);
+    bool expanded = false;
+    SetDungeonCodec({{}, [&](const QString&, const QString&, QString*) {
+                         expanded = true;
+                         return false;
+                     }});
+    for (const char* name : {"plain.bmp", "plain.png"}) {
+        ASSERT_TRUE(picture.save(map(name)));
+        AnswerNextFileDialog(map(name));
+        action("loadp")->trigger();
+        EXPECT_FALSE(expanded);
+        EXPECT_EQ(window->windowTitle(), map(name));
+        EXPECT_EQ(window->canvas().size(), QSize(96, 96));
+        EXPECT_EQ(window->canvas().drawn().pixel(49, 95), kRed);
+        EXPECT_EQ(window->canvas().drawn().pixel(50, 0), kWhite);
+        EXPECT_EQ(window->canvas().committed(), window->canvas().drawn());
+        window->canvas().clear();
+    }
+    EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
+    EXPECT_FALSE(modified());
+    EXPECT_TRUE(window->canvasView()->isEnabled());
+    EXPECT_EQ(QDir::currentPath(), dataDir());
+}
+
+TEST_F(DungeonFileTest, ADungeonLoadsThroughTmpDngWhichIsDeletedAgain)
+{
+    draw();
+    const QImage drawn = window->canvas().drawn();
+    AnswerNextFileDialog(map("cave.dng"));
+    action("CompressSaveMenu")->trigger();
+    window->canvas().clear();
+
+    bool temporaryMade = false;
+    SetDungeonCodec({{}, [&](const QString& source, const QString& destination, QString* error) {
+                         const bool ok = ExpandFile(source, destination, error);
+                         temporaryMade = destination == LoadTemporaryFile() &&
+                                         QFileInfo::exists(LoadTemporaryFile());
+                         return ok;
+                     }});
+    AnswerNextFileDialog(map("cave.dng"));
+    action("loadp")->trigger();
+    EXPECT_TRUE(temporaryMade);
+    EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
+    EXPECT_EQ(window->canvas().drawn(), drawn);
+    EXPECT_EQ(window->windowTitle(), map("cave.dng"));
+    ASSERT_EQ(loads.size(), 1);
+    EXPECT_EQ(loads[0].path, map("cave.dng"));
+    EXPECT_EQ(loads[0].directory, mapsDir());
+    EXPECT_FALSE(loads[0].canvasEnabled);
+    EXPECT_TRUE(window->canvasView()->isEnabled());
+    EXPECT_TRUE(area->isEnabled());
+}
+
+TEST_F(DungeonFileTest, LoadOnAModifiedDungeonAsksFirst)
+{
+    QImage picture(96, 96, QImage::Format_RGB32);
+    picture.fill(kRed);
+    ASSERT_TRUE(picture.save(map("plain.bmp")));
+    draw();
+    {
+        ScriptedPrompter prompts;
+        prompts.answer(AnswerNo);
+        AnswerNextFileDialog(map("plain.bmp"));
+        action("loadp")->trigger();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList({"Current Dungeon Not Saved, Do You Wish To Continue?"}));
+        EXPECT_EQ(prompts.boxes[0].type, MsgQuestion);
+        EXPECT_EQ(PendingFileDialogAnswers(), 1); // no dialog was shown
+        EXPECT_TRUE(loads.isEmpty());
+    }
+    ScriptedPrompter prompts;
+    prompts.answer(AnswerYes);
+    action("loadp")->trigger();
+    EXPECT_EQ(PendingFileDialogAnswers(), 0);
+    EXPECT_EQ(window->canvas().drawn().pixel(1, 1), kRed);
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(DungeonFileTest, AMissingFileIsAFileErrorAfterTheLinksAreRead)
+{
+    draw();
+    const QImage drawn = window->canvas().drawn();
+    ScriptedPrompter prompts;
+    prompts.answer(AnswerYes);
+    AnswerNextFileDialog(map("nothing.dng"));
+    action("loadp")->trigger();
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"Current Dungeon Not Saved, Do You Wish To Continue?", "File Error"}));
+    EXPECT_EQ(prompts.boxes[1].type, MsgInformation);
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_EQ(window->canvas().drawn(), drawn);
+    EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
+    EXPECT_TRUE(window->canvasView()->isEnabled());
+    EXPECT_TRUE(area->isEnabled());
+}
+
+TEST_F(DungeonFileTest, AFileThatIsNeitherPictureNorDungeonIsOneFileError)
+{
+    writeAll(map("notes.txt"), "no picture, no stream");
+    // A stale picture left in tmp.dng must not be taken for the file's.
+    QImage stale(96, 96, QImage::Format_RGB32);
+    stale.fill(kRed);
+    ASSERT_TRUE(stale.save(LoadTemporaryFile(), "BMP"));
+    ScriptedPrompter prompts;
+    AnswerNextFileDialog(map("notes.txt"));
+    action("loadp")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({"FILE ERROR"}));
+    EXPECT_EQ(prompts.boxes[0].type, MsgInformation);
+    EXPECT_EQ(window->windowTitle(), map("notes.txt"));
+    EXPECT_EQ(window->canvas().drawn().pixel(1, 1), kWhite);
+    EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
+    EXPECT_TRUE(window->canvasView()->isEnabled());
+}
+
+TEST_F(DungeonFileTest, CancelledLoadChangesNothing)
+{
+    draw();
+    designRegistry().document(window->slot()).Modified = false;
+    const QImage drawn = window->canvas().drawn();
+    CancelNextFileDialog();
+    action("loadp")->trigger();
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_EQ(window->canvas().drawn(), drawn);
+    EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
+    EXPECT_TRUE(window->canvasView()->isEnabled());
+    EXPECT_TRUE(area->isEnabled());
+}
+
+} // namespace

@@ -85,8 +85,14 @@ protected:
     qint16 ask(qint16 mode, const std::function<void(FileDlg&)>& act)
     {
         leftOpen = false;
+        // The dialog this call opens, never one left from before.
+        QList<QWidget*> before = QApplication::topLevelWidgets();
         QTimer::singleShot(0, [&] {
-            FileDlg* dialog = openDialog();
+            FileDlg* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<FileDlg*>(w); d && d->isVisible() && !before.contains(w))
+                    dialog = d;
+            }
             if (!dialog) {
                 ADD_FAILURE() << "no file dialog open";
                 return;
@@ -252,6 +258,23 @@ TEST_F(FileDialogTest, OpensAsAGreyFileWindowOfItsSizeWithItsControls)
     });
     EXPECT_TRUE(leftOpen);
     EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(FileDialogTest, ComingBackToTheDialogListsWhatChanged)
+{
+    ask(ExchangeWaiting, [&](FileDlg& d) {
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::processEvents();
+        writeAll(maps() + "/new.dng", "x");
+        ASSERT_TRUE(QDir().mkpath(maps() + "/gamma"));
+        EXPECT_FALSE(items(list(d, "File1")).contains("new.dng"));
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        EXPECT_TRUE(items(list(d, "File1")).contains("new.dng"));
+        EXPECT_TRUE(items(list(d, "DirList")).contains("[gamma]"));
+    });
 }
 
 TEST_F(FileDialogTest, SaveModeEnablesMakeDirectoryAndMakeModule)

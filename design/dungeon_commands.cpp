@@ -1,0 +1,167 @@
+#include "design/dungeon_commands.h"
+
+#include "common/design_registry.h"
+#include "common/dialog_exchange.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/wait_cursor.h"
+#include "design/canvas_view.h"
+#include "design/design_commands.h"
+#include "design/design_window.h"
+#include "design/dungeon_file.h"
+#include "filedialog/directory_listing.h"
+#include "filedialog/file_dialog.h"
+
+#include <QDir>
+#include <QPointer>
+
+#include <optional>
+
+namespace orvane {
+
+namespace {
+
+const QString kContinueQuestion =
+    QStringLiteral("Current Dungeon Not Saved, Do You Wish To Continue?");
+
+struct LinkFileHandlers
+{
+    SaveLinksHandler save;
+    LoadLinksHandler load;
+};
+
+LinkFileHandlers& linkFile()
+{
+    static LinkFileHandlers handlers;
+    return handlers;
+}
+
+// The window's module flag, kept on the window for as long as it lives.
+const char* const kModuleFlag = "orvaneModuleFlag";
+
+/** Keeps the canvas disabled for as long as it lives, on every way out of a load. */
+class CanvasDisabled
+{
+public:
+    explicit CanvasDisabled(DesignWindow& window) : m_view(window.canvasView())
+    {
+        if (m_view)
+            m_view->setEnabled(false);
+    }
+    ~CanvasDisabled()
+    {
+        if (m_view)
+            m_view->setEnabled(true);
+    }
+    CanvasDisabled(const CanvasDisabled&) = delete;
+    CanvasDisabled& operator=(const CanvasDisabled&) = delete;
+
+private:
+    QPointer<CanvasView> m_view;
+};
+
+void enterDataFolder()
+{
+    QDir::setCurrent(DataFolder());
+}
+
+/** A dungeon chosen onto a temporary file would be deleted by the command itself. */
+bool refuseTemporaryFile(const QString& path)
+{
+    if (!IsDungeonTemporaryFile(path))
+        return false;
+    ShowMessage(path + QStringLiteral(" is a temporary file of the program; choose another name"),
+                MsgCritical);
+    return true;
+}
+
+} // namespace
+
+void SetLinkFileHandlers(SaveLinksHandler save, LoadLinksHandler load)
+{
+    linkFile() = {std::move(save), std::move(load)};
+}
+
+bool ModuleFlag(const DesignWindow& window)
+{
+    return window.property(kModuleFlag).toBool();
+}
+
+void SaveDungeon(DesignWindow& window)
+{
+    QPointer<DesignWindow> guard = &window;
+    DialogExchange& exchange = DialogExchange::instance();
+    if (AskForFile(ExchangeSaveMode) != ExchangeFirst || !guard)
+        return;
+    const QString path = exchange.Text;
+    if (refuseTemporaryFile(path))
+        return;
+    std::optional<WaitCursor> wait(std::in_place);
+
+    // Only a ticked save is a module save; the next one without the tick is a plain save.
+    const bool module = exchange.MakeModule != 0;
+    window.setProperty(kModuleFlag, module);
+    exchange.MakeModule = 0;
+    if (linkFile().save)
+        linkFile().save(window, path, JoinPath(exchange.Directory, QString()), module);
+    window.setWindowTitle(path);
+    enterDataFolder();
+
+    window.canvas().commit();
+    const bool saved = SaveDungeonFile(window.canvas().committed(), path);
+    enterDataFolder();
+    wait.reset();
+    if (!saved) {
+        ShowMessage(QStringLiteral("File Error"), MsgInformation);
+        return;
+    }
+    designRegistry().document(window.slot()).Modified = false;
+}
+
+void LoadDungeon(DesignWindow& window)
+{
+    if (window.isModified() && !AskYesNo(kContinueQuestion))
+        return;
+    QPointer<DesignWindow> guard = &window;
+    CanvasDisabled disabled(window);
+    DialogExchange& exchange = DialogExchange::instance();
+    if (AskForFile(ExchangeWaiting) != ExchangeFirst || !guard)
+        return;
+    const QString path = exchange.Text;
+    const QString directory = exchange.Directory;
+    if (refuseTemporaryFile(path))
+        return;
+
+    if (linkFile().load)
+        linkFile().load(window, path, directory);
+    enterDataFolder();
+    std::optional<WaitCursor> wait(std::in_place);
+    const DungeonLoad load = LoadDungeonFile(path);
+    enterDataFolder();
+    wait.reset();
+
+    if (load.kind == DungeonLoad::Unreadable) {
+        ShowMessage(QStringLiteral("File Error"), MsgInformation);
+        return;
+    }
+    window.setWindowTitle(path);
+    if (!load.picture.isNull())
+        window.canvas().loadPicture(load.picture);
+    if (load.expandedUnreadable)
+        ShowMessage(QStringLiteral("FILE ERROR"), MsgInformation);
+    if (load.temporaryKept)
+        ShowMessage(QStringLiteral("FILE ERROR"), MsgInformation);
+}
+
+void RegisterDungeonFiles()
+{
+    RegisterDesignCommand({kFileMenu,
+                           QStringLiteral("CompressSaveMenu"),
+                           QStringLiteral("&Save Dungeon"),
+                           {},
+                           SaveDungeon});
+    RegisterDesignCommand(
+        {kFileMenu, QStringLiteral("loadp"), QStringLiteral("&Load Dungeon"), {}, LoadDungeon});
+}
+
+} // namespace orvane
