@@ -28,6 +28,17 @@ const Command kCommands[] = {
      "orvane-tool table import CSV TABLE [--kind 1|2|11|12] [--width CHARS]\n"
      "  Makes a table file from a CSV whose first line holds the column names\n"
      "  (at most 30 columns, 499 rows and 50 characters a cell).\n"},
+    {"dungeon", DungeonCommand,
+     "orvane-tool dungeon export DUNGEON OUT.png\n"
+     "  Expands a dungeon file (or reads a plain picture) and writes it as PNG.\n"
+     "orvane-tool dungeon export DUNGEON OUT.dd2vtt [--grid PIXELS]\n"
+     "  Writes a Universal VTT file for virtual tabletops, its grid lined up with the map's\n"
+     "  (PIXELS: the grid cell, by default the profile's grid spacing GRIDS).\n"
+     "orvane-tool dungeon print DUNGEON OUT.pdf [--page a4|letter] [--grid]\n"
+     "  Prints the map at its true size, 96 pixels to the inch, over as many pages as it\n"
+     "  takes; --grid adds the square grid of the profile's settings.\n"
+     "orvane-tool dungeon import PICTURE DUNGEON\n"
+     "  Makes a dungeon file of any picture.\n"},
 };
 
 void printUsage(FILE* to)

@@ -31,5 +31,6 @@ void Print(const QString& text);
 
 int RollCommand(Arguments args);
 int TableCommand(Arguments args);
+int DungeonCommand(Arguments args);
 
 } // namespace orvane::cli

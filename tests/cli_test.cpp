@@ -1,6 +1,11 @@
+#include "common/settings.h"
+#include "design/dungeon_file.h"
 #include "tables/table_file.h"
 #include "test_files.h"
 
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -17,10 +22,14 @@ struct ToolRun
     QString err;
 };
 
-/** Runs the built orvane-tool with words, as a user's shell does. */
-ToolRun tool(const QStringList& words)
+/** Runs the built orvane-tool with words, as a user's shell does, with profile as its profile
+ * (by default one that does not exist, so the settings are the defaults). */
+ToolRun tool(const QStringList& words, const QString& profile = "/nonexistent/orvane.ini")
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANE_PROFILE", profile);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ORVANE_TOOL), words);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -144,4 +153,154 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
     writeAll(dir.filePath("bad.tbl"), QByteArray(3000, '\x7f'));
     expectOneLineFailure(tool({"table", "dump", dir.filePath("bad.tbl")}), "bad.tbl");
     expectOneLineFailure(tool({"table", "dump", dir.filePath("missing.tbl")}), "missing.tbl");
+}
+
+namespace {
+
+/** A map picture with a few marks to find again: black squares of 96 x 96 pixels. */
+QImage markedMap(QSize size, const QList<QPoint>& squares)
+{
+    QImage map(size, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    for (const QPoint& p : squares)
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                map.setPixel(p.x() + x, p.y() + y, qRgb(0, 0, 0));
+    map.setPixel(1, 1, qRgb(200, 30, 40));
+    return map;
+}
+
+/** Pages of a PDF read back at 96 pixels to the inch. */
+QList<QImage> pdfPages(const QString& pdf, const QString& stem)
+{
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", pdf, stem});
+    QList<QImage> pages;
+    for (int n = 1; n < 100; ++n) {
+        QImage page(QString("%1-%2.png").arg(stem).arg(n));
+        if (page.isNull())
+            page = QImage(QString("%1-0%2.png").arg(stem).arg(n));
+        if (page.isNull())
+            break;
+        pages.append(page.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
+}
+
+/** The width of the first run of dark pixels on row y. */
+int darkRun(const QImage& image, int y)
+{
+    int start = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool dark = qGray(image.pixel(x, y)) < 100;
+        if (dark && start < 0)
+            start = x;
+        if (!dark && start >= 0)
+            return x - start;
+    }
+    return start < 0 ? 0 : image.width() - start;
+}
+
+} // namespace
+
+TEST(ToolDungeon, ExportGivesTheCanvasPixelsAndImportLoadsBack)
+{
+    QTemporaryDir dir;
+    const Settings saved = settings();
+    settings().Path = dir.path() + "/";
+    const QImage map = markedMap({300, 200}, {{20, 30}});
+    QString error;
+    ASSERT_TRUE(SaveDungeonFile(map, dir.filePath("cave.dng"), &error)) << error.toStdString();
+    settings() = saved;
+
+    const ToolRun png = tool({"dungeon", "export", dir.filePath("cave.dng"), dir.filePath("cave.png")});
+    ASSERT_EQ(png.status, 0) << png.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("cave.png")).convertToFormat(QImage::Format_RGB32), map);
+
+    // Any picture becomes a dungeon file that the editor's loader expands to the same pixels.
+    ASSERT_EQ(tool({"dungeon", "import", dir.filePath("cave.png"), dir.filePath("again.dng")}).status,
+              0);
+    settings().Path = dir.path() + "/";
+    const DungeonLoad load = LoadDungeonFile(dir.filePath("again.dng"));
+    settings() = saved;
+    EXPECT_EQ(load.kind, DungeonLoad::Expanded);
+    EXPECT_EQ(load.picture.convertToFormat(QImage::Format_RGB32), map);
+}
+
+TEST(ToolDungeon, UniversalVttCarriesTheGridAndTheMap)
+{
+    QTemporaryDir dir;
+    const QImage map = markedMap({320, 160}, {});
+    map.save(dir.filePath("plain.png"));
+    // Without --grid, the profile's grid spacing.
+    writeAll(dir.filePath("orvane.ini"), "[ORVANE]\nGRIDS= 16\n");
+    const ToolRun run = tool({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("m.dd2vtt")},
+                             dir.filePath("orvane.ini"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject vtt = QJsonDocument::fromJson(readAll(dir.filePath("m.dd2vtt"))).object();
+    EXPECT_EQ(vtt["format"].toDouble(), 0.3);
+    const QJsonObject res = vtt["resolution"].toObject();
+    EXPECT_EQ(res["pixels_per_grid"].toDouble(), 16);
+    EXPECT_EQ(res["map_size"].toObject()["x"].toDouble(), 20);
+    EXPECT_EQ(res["map_size"].toObject()["y"].toDouble(), 10);
+    EXPECT_EQ(res["map_origin"].toObject()["x"].toDouble(), 0);
+    EXPECT_TRUE(vtt["line_of_sight"].isArray());
+    EXPECT_TRUE(vtt["portals"].isArray());
+    EXPECT_TRUE(vtt["lights"].isArray());
+    const QImage image = QImage::fromData(QByteArray::fromBase64(vtt["image"].toString().toLatin1()));
+    EXPECT_EQ(image.size(), map.size());
+
+    ASSERT_EQ(tool({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("n.dd2vtt"), "--grid",
+                    "40"})
+                  .status,
+              0);
+    EXPECT_EQ(QJsonDocument::fromJson(readAll(dir.filePath("n.dd2vtt")))
+                  .object()["resolution"]
+                  .toObject()["pixels_per_grid"]
+                  .toDouble(),
+              40);
+    expectOneLineFailure(tool({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("z.dd2vtt"),
+                               "--grid", "0"}),
+                         "--grid");
+}
+
+TEST(ToolDungeon, PrintsATwelveByNineInchMapAtTrueSizeOverTwoA4Pages)
+{
+    QTemporaryDir dir;
+    // One square on the first page's part, one on the second's (the part is under 8 inches wide).
+    const QImage map = markedMap({12 * 96, 9 * 96}, {{100, 100}, {900, 100}});
+    map.save(dir.filePath("big.png"));
+    const ToolRun run = tool({"dungeon", "print", dir.filePath("big.png"), dir.filePath("big.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QList<QImage> pages = pdfPages(dir.filePath("big.pdf"), dir.filePath("page"));
+    ASSERT_EQ(pages.size(), 2);
+    for (const QImage& page : pages) {
+        // Find the square's rows and measure it: 96 pixels at 96 pixels to the inch is one inch.
+        int widest = 0;
+        int rows = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            const int run = darkRun(page, y);
+            if (run > 60) {
+                widest = std::max(widest, run);
+                ++rows;
+            }
+        }
+        EXPECT_NEAR(widest, 96, 2);
+        EXPECT_NEAR(rows, 96, 2);
+    }
+}
+
+TEST(ToolDungeon, DamagedFilesGiveOneLineAndStatusOne)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("bad.dng"), QByteArray("\x01\x02 not a dungeon") + QByteArray(100, '\xff'));
+    expectOneLineFailure(tool({"dungeon", "export", dir.filePath("bad.dng"), dir.filePath("o.png")}),
+                         "bad.dng");
+    EXPECT_FALSE(QFile::exists(dir.filePath("o.png")));
+    expectOneLineFailure(tool({"dungeon", "import", dir.filePath("bad.dng"), dir.filePath("o.dng")}),
+                         "not a picture");
+    expectOneLineFailure(tool({"dungeon", "export", dir.filePath("bad.dng"), dir.filePath("o.jpg")}),
+                         ".png or .dd2vtt");
+    expectOneLineFailure(tool({"dungeon", "print", dir.filePath("bad.dng"), dir.filePath("o.pdf"),
+                               "--page", "a3"}),
+                         "--page");
 }
