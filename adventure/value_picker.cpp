@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -22,6 +24,7 @@ namespace orvane {
 namespace {
 
 constexpr int kListWidthTwips = 3660;
+constexpr int kMaxPromptHeight = 240;
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 {
@@ -79,8 +82,18 @@ ValuePicker::ValuePicker(const QString& variableName, const QString& prompt, QWi
 
     auto* main = new QWidget(this);
     auto* mainLayout = new QVBoxLayout(main);
-    mainLayout->addWidget(m_prompt, 1);
+    // A long text scrolls instead of making the dialog taller than the screen.
+    m_prompt->setFixedHeight(m_prompt->heightForWidth(m_prompt->width()));
+    auto* promptArea = new QScrollArea(main);
+    promptArea->setFrameShape(QFrame::NoFrame);
+    promptArea->setWidget(m_prompt);
+    promptArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    promptArea->setFixedSize(m_prompt->width() +
+                                 promptArea->verticalScrollBar()->sizeHint().width(),
+                             qMin(m_prompt->height(), kMaxPromptHeight));
+    mainLayout->addWidget(promptArea);
     mainLayout->addWidget(m_text);
+    mainLayout->addStretch(1);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {okButton, cancelButton, listButton, randomButton})
         buttons->addWidget(b);
@@ -88,7 +101,7 @@ ValuePicker::ValuePicker(const QString& variableName, const QString& prompt, QWi
 
     m_panel->setObjectName(QStringLiteral("Picture1"));
     m_list->setObjectName(QStringLiteral("List2"));
-    m_list->setFixedWidth(TwipsToPixels(kListWidthTwips));
+    m_list->setFixedSize(TwipsToPixels(kListWidthTwips), 140);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ValuePicker::takeListValue);
     auto* listOk = button("Command3D6", QStringLiteral("OK"), m_panel);
     auto* listCancel = button("Command3D7", QStringLiteral("Cancel"), m_panel);
