@@ -10,6 +10,7 @@
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
+#include "filedialog/file_dialog.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -186,9 +187,18 @@ void AdventurePlayer::showVariableControl()
     ShowNamedWindow(QStringLiteral("Form42"));
 }
 
-void AdventurePlayer::loadStoryBox() {}
+void AdventurePlayer::loadStoryBox()
+{
+    // Both ask in open mode: a story needs no new folder and no module.
+    if (AskForFile(ExchangeWaiting) == ExchangeFirst)
+        loadStoryBoxFrom(DialogExchange::instance().Text);
+}
 
-void AdventurePlayer::saveStoryBox() {}
+void AdventurePlayer::saveStoryBox()
+{
+    if (AskForFile(ExchangeWaiting) == ExchangeFirst)
+        saveStoryBoxTo(DialogExchange::instance().Text);
+}
 
 void AdventurePlayer::loadStoryBoxFrom(const QString& path)
 {

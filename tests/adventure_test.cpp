@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/window_openers.h"
 #include "design/design_windows.h"
+#include "file_dialog_driver.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
 
@@ -104,10 +105,17 @@ protected:
     void SetUp() override
     {
         m_saved = settings();
+        m_cwd = QDir::currentPath();
         settings().Path = dir.filePath("data") + "/";
         ASSERT_TRUE(QDir().mkpath(AdventureFolder()));
     }
-    void TearDown() override { settings() = m_saved; }
+    void TearDown() override
+    {
+        ClearFileDialogAnswers();
+        // The file dialog changes the current folder as the user browses.
+        QDir::setCurrent(m_cwd);
+        settings() = m_saved;
+    }
 
     QString am(const QString& name) const { return AdventureFolder() + name; }
     void writeText(const QString& name, const QByteArray& text) { writeAll(am(name), text); }
@@ -138,6 +146,7 @@ protected:
 
 private:
     Settings m_saved;
+    QString m_cwd;
 };
 
 QStringList items(const QListWidget* list)
@@ -843,33 +852,51 @@ TEST_F(AdventurePlayerTest, ViewShowsTheChoiceAsWritten)
     EXPECT_EQ(player.currentFile(), "intro.txt");
 }
 
-TEST_F(AdventurePlayerTest, LoadShowsAFileOrFileNotFoundAndLeavesTheStory)
+TEST_F(AdventurePlayerTest, LoadShowsTheChosenFileOrFileNotFoundAndLeavesTheStory)
 {
     AdventurePlayer player;
     take(player, "Go south");
+    auto* load = player.findChild<QPushButton*>("Command3D6");
     writeAll(dir.filePath("notes.txt"), "line one\r\nline two");
-    player.loadStoryBoxFrom(dir.filePath("notes.txt"));
+    AnswerNextFileDialog(dir.filePath("notes.txt"));
+    QTest::mouseClick(load, Qt::LeftButton);
     EXPECT_EQ(player.storyBoxText(), "line one\nline two\n");
-    player.loadStoryBoxFrom(dir.filePath("missing.txt"));
+
+    CancelNextFileDialog();
+    QTest::mouseClick(load, Qt::LeftButton);
+    EXPECT_EQ(player.storyBoxText(), "line one\nline two\n");
+
+    AnswerNextFileDialog(dir.filePath("missing.txt"));
+    QTest::mouseClick(load, Qt::LeftButton);
     EXPECT_EQ(player.storyBoxText(), "FILE NOT FOUND");
     EXPECT_EQ(player.story(), "Go southA swamp.");
+    EXPECT_EQ(PendingFileDialogAnswers(), 0);
 }
 
-TEST_F(AdventurePlayerTest, SaveReplacesTheFileWithTheStoryBox)
+TEST_F(AdventurePlayerTest, SaveReplacesTheChosenFileWithTheStoryBox)
 {
     AdventurePlayer player;
     take(player, "Go south");
     const QString path = dir.filePath("story.txt");
     writeAll(path, "an older story that was longer");
+    // A second name for the old file: written in place, it would change too.
     ASSERT_EQ(::link(QFile::encodeName(path), QFile::encodeName(dir.filePath("old.txt"))), 0);
-    EXPECT_TRUE(player.saveStoryBoxTo(path));
+    auto* save = player.findChild<QPushButton*>("Command3D1");
+    AnswerNextFileDialog(path);
+    QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(readAll(path), "Go southA swamp.\n\n");
     EXPECT_EQ(readAll(dir.filePath("old.txt")), "an older story that was longer");
+
+    player.clearStoryBox();
+    CancelNextFileDialog();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(readAll(path), "Go southA swamp.\n\n");
 
     ScriptedPrompter prompts;
     EXPECT_FALSE(player.saveStoryBoxTo(dir.filePath("old.txt/story.txt")));
     ASSERT_EQ(prompts.boxes.size(), 1);
     EXPECT_TRUE(prompts.boxes[0].text.startsWith("The story could not be saved: "));
+    EXPECT_EQ(PendingFileDialogAnswers(), 0);
 }
 
 // --- Windows in the main window -------------------------------------------------------------
