@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -177,10 +178,8 @@ QByteArray valueBytes(const QString& value, const QByteArray& reserved = {})
 /** The inode of path, to tell a file replaced by a rename from one written in place. */
 ino_t inodeOf(const QString& path)
 {
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 } // namespace
@@ -424,7 +423,6 @@ TEST_F(VariableControlTest, RemovalReplacesTheFileInsteadOfRewritingItInPlace)
     EXPECT_EQ(readAll(am("old.dat")), before);
     EXPECT_EQ(readAll(am("var.dat")), variableBytes("treasure", "about treasure"));
     EXPECT_NE(inodeOf(am("var.dat")), inodeOf(am("old.dat")));
-    QDir(AdventureFolder()).entryList(QDir::Files);
     EXPECT_EQ(QDir(AdventureFolder()).entryList(QDir::Files),
               QStringList({"monster.dat", "old.dat", "treasure.dat", "var.dat"}))
         << "no work file left behind";
