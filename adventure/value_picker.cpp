@@ -7,6 +7,7 @@
 #include "common/random.h"
 #include "common/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvane {
 
@@ -44,6 +46,11 @@ PickedValue PickValue(const QString& variableName, const QString& prompt)
     exchange.Text = variableName;
     exchange.Prompt = prompt;
     QPointer<ValuePicker> picker = new ValuePicker(variableName, prompt);
+    if (QWidget* above = QApplication::activeWindow(); above && above->windowHandle()) {
+        // A window of its own, kept above the window that asked.
+        picker->winId();
+        picker->windowHandle()->setTransientParent(above->windowHandle());
+    }
     const qint16 state = WaitForAnswer(picker, ExchangeWaiting, ExchangeCancel);
     delete picker;
     if (state == ExchangeFirst)
