@@ -7,7 +7,6 @@
 #include "common/dialog_exchange.h"
 #include "common/prompter.h"
 #include "common/random.h"
-#include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
 #include "filedialog/file_dialog.h"
@@ -83,7 +82,6 @@ AdventurePlayer::AdventurePlayer(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(texts, 1);
     layout->addLayout(column);
-    resize(TwipsToPixels(7800), TwipsToPixels(5700));
 
     LoadChoices();
 }
