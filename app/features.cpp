@@ -1,6 +1,7 @@
 #include "app/features.h"
 
 #include "design/dungeon_commands.h"
+#include "adventure/adventure_windows.h"
 #include "design/printing.h"
 #include "tables/tables_feature.h"
 #include "tools/tools_feature.h"
@@ -18,6 +19,7 @@ void RegisterFeatures()
     RegisterGraphicsLibrary();
     RegisterImageOperations();
     RegisterDungeonFiles();
+    RegisterAdventureWindows();
 }
 
 } // namespace orvane

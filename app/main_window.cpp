@@ -80,10 +80,16 @@ void MainWindow::showMenusOf(QMdiSubWindow* sub)
         menuBar()->addActions(design->menuBarItems());
         return;
     }
+    // A child without menus of its own (the adventure player) shows the frame's menus.
+    if (sub) {
+        menuBar()->clear();
+        menuBar()->addActions(m_ownMenus);
+        return;
+    }
     // No window is active while focus is on a palette or dialog, or while the last design
     // window closes: the frame's own menus come back only once no design window is left.
     QTimer::singleShot(0, this, [this] {
-        if (m_area->subWindowList().isEmpty()) {
+        if (openDesignWindows().isEmpty()) {
             menuBar()->clear();
             menuBar()->addActions(m_ownMenus);
         }

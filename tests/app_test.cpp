@@ -7,6 +7,7 @@
 #include "common/help_launcher.h"
 #include "common/profile.h"
 #include "common/settings.h"
+#include "common/window_openers.h"
 #include "design/canvas.h"
 #include "design/design_window.h"
 #include "help/help_viewer.h"
@@ -488,4 +489,27 @@ TEST_F(AppTest, TheMenuBarShowsTheActiveDesignWindowsMenus)
     ASSERT_TRUE(designWindow(1)->close());
     QApplication::processEvents();
     EXPECT_EQ(topMenus(), (QStringList{"&File", "&Setup", "&Help"}));
+}
+
+TEST_F(AppTest, TheFramesMenusComeBackWhenOnlyOtherWindowsStayInTheArea)
+{
+    start();
+    auto topMenus = [&] {
+        QApplication::processEvents();
+        QStringList top;
+        for (QAction* a : main->menuBar()->actions())
+            top.append(a->text());
+        return top;
+    };
+    main->activateWindow();
+    QMdiArea* area = main->mdiArea();
+    ASSERT_TRUE(ShowNamedWindow("FileViewer"));
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Setup", "&Help"})) << "the player has none";
+
+    area->setActiveSubWindow(area->subWindowList().first());
+    EXPECT_EQ(topMenus().first(), "&File ");
+    ASSERT_TRUE(designWindow(1)->close());
+    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Setup", "&Help"}));
+    EXPECT_EQ(area->subWindowList().size(), 1) << "the player stays open";
 }
