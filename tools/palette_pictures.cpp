@@ -27,15 +27,21 @@ QImage LetteringPicture(const QString& lettering, QSize size)
     QFont font(QStringLiteral("Sans"));
     font.setBold(true);
     font.setPixelSize(lines.size() > 1 ? size.height() / 3 : size.height() / 3 + 1);
-    // The widest word must fit the button.
-    for (;;) {
-        const QFontMetrics m(font);
-        int widest = 0;
+    // The widest word must fit the button: narrower letters first, then smaller ones.
+    const auto widest = [&lines](const QFont& f) {
+        const QFontMetrics m(f);
+        int w = 0;
         for (const QString& l : lines)
-            widest = std::max(widest, m.horizontalAdvance(l));
-        if (widest <= size.width() - 2 || font.pixelSize() <= 5)
+            w = std::max(w, m.horizontalAdvance(l));
+        return w;
+    };
+    while (widest(font) > size.width() - 2) {
+        if (font.stretch() > 70)
+            font.setStretch(std::max(70, (font.stretch() == 0 ? 100 : font.stretch()) - 10));
+        else if (font.pixelSize() > 5)
+            font.setPixelSize(font.pixelSize() - 1);
+        else
             break;
-        font.setPixelSize(font.pixelSize() - 1);
     }
     painter.setFont(font);
     painter.setPen(Qt::black);
