@@ -669,6 +669,15 @@ TEST_F(ToolsTest, MagnifierKeepsTheLineWidthAndDisablesThePalette)
     press(QPointF(10, 10));
     EXPECT_EQ(window->canvas().lineWidth(), 4);
     EXPECT_TRUE(palette->isEnabled());
+
+    // A window closed with its magnifier open gives the palette back.
+    press(QPointF(10, 10));
+    EXPECT_FALSE(palette->isEnabled());
+    window->setUnloadConfirmed(true);
+    window->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(designRegistry().document(1).Free);
+    EXPECT_TRUE(palette->isEnabled());
     delete palette;
 }
 

@@ -88,9 +88,15 @@ MagnifierPanel::MagnifierPanel(ToolHost& host) : QObject(nullptr), m_host(host)
     setCellCursorColor(drawingState().DrawColor);
 }
 
+MagnifierPanel::~MagnifierPanel()
+{
+    if (m_open)
+        SetToolsPaletteEnabled(true);
+}
+
 bool MagnifierPanel::isOpen() const
 {
-    return m_panel->isVisibleTo(m_panel->parentWidget());
+    return m_open;
 }
 
 void MagnifierPanel::setCellCursorColor(const QColor& color)
@@ -123,6 +129,7 @@ void MagnifierPanel::open(QPoint source)
     m_view->resize(m_view->image.size());
     m_host.setMagnifierFrameShown(false);
     SetToolsPaletteEnabled(false);
+    m_open = true;
     m_panel->show();
     m_panel->raise();
     m_view->update();
@@ -136,6 +143,7 @@ void MagnifierPanel::close()
     m_host.refresh();
     m_host.setMagnifierFrameShown(true);
     m_panel->hide();
+    m_open = false;
     if (QScrollBar* h = scrollBar(window, "HScroll1"))
         h->setValue(m_savedHScroll);
     if (QScrollBar* v = scrollBar(window, "VScroll1"))

@@ -39,6 +39,8 @@ class MagnifierPanel : public QObject
     Q_OBJECT
 public:
     explicit MagnifierPanel(ToolHost& host);
+    /** A window closed with its magnifier open gives the palette back. */
+    ~MagnifierPanel() override;
 
     bool isOpen() const;
     /** Opens on the frame's area whose top left is source (canvas pixels). */
@@ -76,6 +78,7 @@ private:
     int m_savedLineWidth = 1;
     int m_savedHScroll = 0;
     int m_savedVScroll = 0;
+    bool m_open = false;
 };
 
 } // namespace orvane
