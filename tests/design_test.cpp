@@ -1142,7 +1142,9 @@ protected:
         EXPECT_EQ(PendingFileDialogAnswers(), 0) << "a file dialog expected but never shown";
         ClearFileDialogAnswers();
         SetDungeonCodec({});
+        // The fakes go; the links feature's handlers, when it is there, come back.
         SetLinkFileHandlers({}, {});
+        RegisterFeatures();
         SetWaitOwner(nullptr);
         SetDesignArea(nullptr);
         delete area;
