@@ -68,16 +68,19 @@ bool isEnter(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-/** The directory that is current, or its nearest existing parent when it has gone. */
-QString currentDirectory()
+/**
+ * The directory that is current. When it has gone (removed while shown), the nearest existing
+ * parent of the one last shown becomes current instead.
+ */
+QString currentDirectory(const QString& lastShown)
 {
-    QString dir = QDir::currentPath();
+    const QString dir = QDir::currentPath();
     if (!dir.isEmpty() && QDir(dir).exists())
         return dir;
-    QString up = QDir::cleanPath(QDir::current().absolutePath());
+    QString up = QDir::cleanPath(lastShown.isEmpty() ? dir : lastShown);
     while (!up.isEmpty() && !IsRootDirectory(up) && !QDir(up).exists())
         up = QDir::cleanPath(up + QLatin1String("/.."));
-    if (up.isEmpty())
+    if (up.isEmpty() || !QDir(up).exists())
         up = QDir::rootPath();
     QDir::setCurrent(up);
     return QDir::currentPath();
@@ -180,7 +183,7 @@ QString FileDlg::directory() const
 void FileDlg::refresh()
 {
     m_refreshing = true;
-    const QString dir = currentDirectory();
+    const QString dir = currentDirectory(m_shownDirectory);
     m_dirLabel->setText(dir);
     m_dirLabel->setToolTip(dir);
     if (IsPattern(m_fileEdit->text()))

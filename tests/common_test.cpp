@@ -430,7 +430,7 @@ TEST(DialogWait, MinimizingTheDialogDoesNotEndTheWait)
         dialog.showNormal();
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
     });
-    QTimer::singleShot(2000, [&] { dialog.close(); });
+    QTimer::singleShot(2000, &dialog, [&] { dialog.close(); });
     EXPECT_EQ(WaitForAnswer(&dialog, ExchangeWaiting, ExchangeSecond), ExchangeFirst);
     EXPECT_EQ(stateAfterMinimize, ExchangeWaiting);
     SetWaitOwner(nullptr);

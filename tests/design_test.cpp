@@ -1142,7 +1142,9 @@ protected:
         EXPECT_EQ(PendingFileDialogAnswers(), 0) << "a file dialog expected but never shown";
         ClearFileDialogAnswers();
         SetDungeonCodec({});
+        // The fakes go; the links feature's handlers, when it is there, come back.
         SetLinkFileHandlers({}, {});
+        RegisterFeatures();
         SetWaitOwner(nullptr);
         SetDesignArea(nullptr);
         delete area;
@@ -1481,20 +1483,33 @@ TEST_F(DungeonFileTest, AMissingFileIsAFileErrorAfterTheLinksAreRead)
 
 TEST_F(DungeonFileTest, AFileThatIsNeitherPictureNorDungeonIsOneFileError)
 {
+    // A dungeon cut short, an empty file and plain text: none expands to a picture.
+    draw();
+    AnswerNextFileDialog(map("whole.dng"));
+    action("CompressSaveMenu")->trigger();
+    const QByteArray whole = readAll(map("whole.dng"));
+    ASSERT_GT(whole.size(), 100);
+    writeAll(map("cut.dng"), whole.left(whole.size() / 2));
+    writeAll(map("empty.dng"), "");
     writeAll(map("notes.txt"), "no picture, no stream");
-    // A stale picture left in tmp.dng must not be taken for the file's.
-    QImage stale(96, 96, QImage::Format_RGB32);
-    stale.fill(kRed);
-    ASSERT_TRUE(stale.save(LoadTemporaryFile(), "BMP"));
-    ScriptedPrompter prompts;
-    AnswerNextFileDialog(map("notes.txt"));
-    action("loadp")->trigger();
-    EXPECT_EQ(prompts.texts(), QStringList({"FILE ERROR"}));
-    EXPECT_EQ(prompts.boxes[0].type, MsgInformation);
-    EXPECT_EQ(window->windowTitle(), map("notes.txt"));
-    EXPECT_EQ(window->canvas().drawn().pixel(1, 1), kWhite);
-    EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
-    EXPECT_TRUE(window->canvasView()->isEnabled());
+    for (const char* name : {"cut.dng", "empty.dng", "notes.txt"}) {
+        window->canvas().clear();
+        // A stale picture left in tmp.dng must not be taken for the file's.
+        QImage stale(96, 96, QImage::Format_RGB32);
+        stale.fill(kRed);
+        ASSERT_TRUE(stale.save(LoadTemporaryFile(), "BMP"));
+        ScriptedPrompter prompts;
+        prompts.answer(AnswerYes); // the drawing is not saved
+        window->setModified();
+        AnswerNextFileDialog(map(name));
+        action("loadp")->trigger();
+        EXPECT_EQ(prompts.texts().mid(1), QStringList({"FILE ERROR"})) << name;
+        EXPECT_EQ(prompts.boxes.value(1).type, MsgInformation) << name;
+        EXPECT_EQ(window->windowTitle(), map(name));
+        EXPECT_EQ(window->canvas().drawn().pixel(1, 1), kWhite) << name;
+        EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile())) << name;
+        EXPECT_TRUE(window->canvasView()->isEnabled());
+    }
 }
 
 TEST_F(DungeonFileTest, CancelledLoadChangesNothing)

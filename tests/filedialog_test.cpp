@@ -432,6 +432,21 @@ TEST_F(FileDialogTest, DirectoryEntriesGoDownAndUp)
     });
 }
 
+TEST_F(FileDialogTest, AFolderRemovedWhileShownGivesWayToItsParent)
+{
+    ASSERT_TRUE(QDir().mkpath(maps() + "/beta/deep"));
+    ask(ExchangeWaiting, [&](FileDlg& d) {
+        doubleClick(list(d, "DirList"), "[beta]");
+        doubleClick(list(d, "DirList"), "[deep]");
+        ASSERT_EQ(d.directory(), maps() + "/beta/deep");
+        ASSERT_TRUE(QDir(maps() + "/beta").removeRecursively());
+        d.refresh();
+        EXPECT_EQ(d.directory(), maps());
+        EXPECT_EQ(QDir::currentPath(), maps());
+        EXPECT_FALSE(items(list(d, "DirList")).contains("[beta]"));
+    });
+}
+
 TEST_F(FileDialogTest, ADriveEntryMakesItsPlaceCurrent)
 {
     ASSERT_TRUE(QDir::setCurrent(maps() + "/beta"));
