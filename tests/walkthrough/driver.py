@@ -1,0 +1,202 @@
+"""Drives the real orvane under Xvfb with real X input events (xdotool), finding controls by
+the object names that the program's inspector writes ($ORVANE_INSPECT)."""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+
+class Skip(Exception):
+    """The walkthrough cannot run here at all (no X server can start)."""
+
+
+class Failure(Exception):
+    pass
+
+
+def _free_display():
+    for n in range(60, 160):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise Skip("no free X display number")
+
+
+class Desktop:
+    """An X server, a sound server with a null sink, and the program, all of the test's own."""
+
+    def __init__(self, program, work, shots):
+        self.program = program
+        self.work = work
+        self.shots = shots
+        self.step = 0
+        self.procs = []
+        os.makedirs(shots, exist_ok=True)
+        self.inspect = os.path.join(work, "inspect.jsonl")
+        self.env = dict(os.environ)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self._start_x()
+        self._start_sound()
+
+    # ---- servers --------------------------------------------------------------------------
+    def _spawn(self, args, env=None, log=None):
+        out = open(log, "w") if log else subprocess.DEVNULL
+        p = subprocess.Popen(args, env=env or self.env, stdout=out, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, start_new_session=True)
+        self.procs.append(p)
+        return p
+
+    def _start_x(self):
+        if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+            raise Skip("Xvfb or xdotool is missing")
+        n = _free_display()
+        x = self._spawn(["Xvfb", f":{n}", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"],
+                        log=os.path.join(self.work, "xvfb.log"))
+        self.env["DISPLAY"] = f":{n}"
+        for _ in range(100):
+            if x.poll() is not None:
+                raise Skip("Xvfb cannot start")
+            if subprocess.run(["xdotool", "getmouselocation"], env=self.env,
+                              capture_output=True).returncode == 0:
+                return
+            time.sleep(0.05)
+        raise Skip("Xvfb does not answer")
+
+    def _start_sound(self):
+        """PulseAudio with a null sink whose monitor records what the program plays."""
+        self.sound = False
+        if not shutil.which("pulseaudio"):
+            return
+        runtime = os.path.join(self.work, "pulse")
+        os.makedirs(runtime, exist_ok=True)
+        self.env["PULSE_RUNTIME_PATH"] = runtime
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        self.env["HOME"] = self.work
+        config = os.path.join(self.work, "pulse.pa")
+        with open(config, "w") as f:
+            f.write("load-module module-native-protocol-unix\n"
+                    "load-module module-null-sink sink_name=walk\n"
+                    "set-default-sink walk\n")
+        self._spawn(["pulseaudio", "-n", "-F", config, "--exit-idle-time=-1",
+                     "--daemonize=no", "--disallow-exit", "--log-target=stderr"],
+                    log=os.path.join(self.work, "pulse.log"))
+        for _ in range(100):
+            if subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0:
+                self.sound = True
+                return
+            time.sleep(0.05)
+
+    def record(self, path):
+        """Starts recording the sink's monitor as raw 16-bit samples into path."""
+        return self._spawn(["parec", "-d", "walk.monitor", "--format=s16le", "--rate=22050",
+                            "--channels=1", path])
+
+    def start_program(self, extra_env):
+        env = dict(self.env)
+        env.update(extra_env)
+        env["ORVANE_INSPECT"] = self.inspect
+        self.app = self._spawn([self.program], env=env, log=os.path.join(self.work, "orvane.log"))
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for p in self.procs:
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+
+    # ---- looking --------------------------------------------------------------------------
+    def widgets(self):
+        try:
+            with open(self.inspect) as f:
+                return [json.loads(line) for line in f if line.strip()]
+        except (OSError, ValueError):
+            return []
+
+    def find(self, name=None, cls=None, window=None, text=None, timeout=10, enabled=True,
+             shot_on_failure=True):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.app.poll() is not None:
+                raise Failure("the program ended (see orvane.log)")
+            for w in self.widgets():
+                if name is not None and w["name"] != name:
+                    continue
+                if cls is not None and w["class"] != cls:
+                    continue
+                if window is not None and not w["window"].startswith(window):
+                    continue
+                if text is not None and w["text"].replace("&", "") != text:
+                    continue
+                if enabled and not w["enabled"]:
+                    continue
+                if w["w"] > 0 and w["h"] > 0:
+                    return w
+            time.sleep(0.1)
+        shot = self.shot("not-found") if shot_on_failure else "no screenshot"
+        raise Failure(f"no {name or cls or text} in {window or 'any window'} (see {shot})")
+
+    def find_maybe(self, timeout=2, **what):
+        """The widget if it shows up within timeout, else None."""
+        try:
+            return self.find(timeout=timeout, shot_on_failure=False, **what)
+        except Failure:
+            return None
+
+    def message_boxes(self):
+        return [w for w in self.widgets() if w["class"] == "QMessageBox"]
+
+    def expect_quiet(self, what):
+        """Fails, naming the screenshot, on a message box the road does not expect."""
+        time.sleep(0.4)
+        boxes = self.message_boxes()
+        if boxes:
+            shot = self.shot("unexpected-message")
+            raise Failure(f"{what}: unexpected message \"{boxes[0]['text']}\" (see {shot})")
+
+    def shot(self, name):
+        self.step += 1
+        path = os.path.join(self.shots, f"{self.step:02d}-{name}.png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)
+        return path
+
+    # ---- doing ----------------------------------------------------------------------------
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+        time.sleep(0.05)
+
+    def click(self, w, dx=None, dy=None, button=1):
+        x = w["x"] + (w["w"] // 2 if dx is None else dx)
+        y = w["y"] + (w["h"] // 2 if dy is None else dy)
+        self.xdo("mousemove", x, y)
+        self.xdo("click", button)
+        time.sleep(0.2)
+
+    def drag(self, w, points):
+        """Presses at the first canvas point, moves through the others and releases."""
+        x0, y0 = w["x"], w["y"]
+        self.xdo("mousemove", x0 + points[0][0], y0 + points[0][1])
+        self.xdo("mousedown", 1)
+        for px, py in points[1:]:
+            self.xdo("mousemove", x0 + px, y0 + py)
+        self.xdo("mouseup", 1)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        self.xdo("key", *keys)
+        time.sleep(0.2)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "20", text)
+
+    def menu(self, title, item_name):
+        """Opens the menu-bar menu of that caption and clicks the item of that object name."""
+        self.click(self.find(cls="QAction", text=title))
+        self.click(self.find(name=item_name, cls="QAction"))

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The Overview's road in the real program: start, draw, stamp a tile, save the dungeon through
+the file dialog, load it into a second window, play the adventure; checked from outside.
+
+    walkthrough.py BUILD_DIR
+Screenshots of every step go to BUILD_DIR/walkthrough/. Exit 0 passed, 1 failed; a machine where
+no X server can start prints one line and exits 0 as a skip."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from driver import Desktop, Failure, Skip  # noqa: E402
+
+
+def read_bmp(path):
+    """Width, height and a pixel function of a 24- or 32-bit BMP file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        raise Failure(f"{path} is no bitmap")
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bpp = struct.unpack_from("<H", data, 28)[0]
+    if bpp not in (24, 32):
+        raise Failure(f"{path}: {bpp} bits to the pixel")
+    step = bpp // 8
+    row = (width * step + 3) // 4 * 4
+    top_down = height < 0
+    height = abs(height)
+
+    def pixel(x, y):
+        r = y if top_down else height - 1 - y
+        i = offset + r * row + x * step
+        b, g, red = data[i], data[i + 1], data[i + 2]
+        return (red, g, b)
+
+    return width, height, pixel
+
+
+def check(condition, what, desk):
+    if not condition:
+        shot = desk.shot("check-failed")
+        raise Failure(f"{what} (see {shot})")
+
+
+def walk(desk, build, work):
+    data = os.path.join(work, "data")
+    profile = os.path.join(work, "orvane.ini")
+    with open(profile, "w") as f:
+        f.write(f"[ORVANE]\nPath={data}/\n")
+    desk.start_program({"ORVANE_PROFILE": profile})
+
+    desk.click(desk.find(name="Command3D1", window="Velkor"))
+    canvas = desk.find(name="Picture1", window="Dungeon Design")
+    desk.expect_quiet("start-up")
+    desk.shot("main-window")
+
+    # DRAW is the tool at load: two strokes.
+    desk.drag(canvas, [(20, 20), (60, 20), (120, 20)])
+    desk.drag(canvas, [(20, 40), (20, 80), (20, 120)])
+    # BOX, then FILL inside it with the drawing colour.
+    desk.click(desk.find(name="GroupPush3D8", window="Tools"))
+    desk.drag(canvas, [(150, 40), (200, 90), (250, 140)])
+    desk.click(desk.find(name="GroupPush3D4", window="Tools"))
+    desk.click(canvas, dx=200, dy=90)
+    desk.expect_quiet("drawing")
+    desk.shot("drawn")
+
+    # The graphics library: the first tile, "Use", then Shift + left with STAMP puts it down.
+    desk.click(desk.find(name="Command3D2", window="Tools"))
+    desk.click(desk.find(name="Command1", text="Use", window="Graphics Library"))
+    desk.click(desk.find(name="GroupPush3D6", window="Tools"))
+    desk.xdo("mousemove", canvas["x"] + 320, canvas["y"] + 60)
+    desk.xdo("keydown", "shift")
+    desk.xdo("click", 1)
+    desk.xdo("keyup", "shift")
+    desk.expect_quiet("stamping")
+    desk.shot("stamped")
+
+    # Save the dungeon through the file dialog (it opens in the data folder).
+    desk.menu("File ", "CompressSaveMenu")
+    name = desk.find(name="FileEdit", window="File")
+    desk.click(name)
+    desk.key("ctrl+a")
+    desk.type("cave.dng")
+    desk.shot("save-dialog")
+    desk.click(desk.find(name="Ok", window="File"))
+    desk.expect_quiet("saving")
+    dungeon = os.path.join(data, "cave.dng")
+    check(os.path.isfile(dungeon), "no dungeon file was written", desk)
+
+    # A second window loads it.
+    desk.menu("File ", "NEWWINDOW")
+    second = desk.find(name="Picture1", window="Dungeon Design:2")
+    desk.menu("File ", "loadp")
+    name = desk.find(name="FileEdit", window="File")
+    desk.click(name)
+    desk.key("ctrl+a")
+    desk.type("cave.dng")
+    desk.click(desk.find(name="Ok", window="File"))
+    desk.expect_quiet("loading")
+    desk.find(name="Picture1", window=dungeon)
+    desk.shot("loaded-copy")
+
+    # From outside: the dungeon expands with orvane-pack to the map as drawn.
+    bmp = os.path.join(work, "cave.bmp")
+    subprocess.run([os.path.join(build, "bin", "orvane-pack"), "x", dungeon, bmp], check=True)
+    width, height, pixel = read_bmp(bmp)
+    check((width, height) == (576, 576), f"the map is {width} x {height}", desk)
+    black, white = (0, 0, 0), (255, 255, 255)
+    check(pixel(70, 20) == black and pixel(20, 100) == black, "the strokes are missing", desk)
+    check(pixel(150, 90) == black and pixel(250, 60) == black, "the box is missing", desk)
+    check(pixel(200, 90) == black, "the box is not filled", desk)
+    check(pixel(300, 300) == white, "the map is not white where nothing was drawn", desk)
+    stamped = sum(pixel(x, y) != white for x in range(310, 370) for y in range(50, 110))
+    check(stamped > 20, "the stamped tile is missing", desk)
+
+    # The adventure player on the shipped sample: one choice taken.
+    desk.click(desk.find(name="Command3D5", window="Tools"))
+    before = desk.find(name="Text1", window="Adventure Maker")["text"]
+    choices = desk.find(name="List1", window="Adventure Maker")
+    check(choices["text"] != "", "the sample adventure offers no choice", desk)
+    desk.shot("adventure")
+    # "Random" takes one of the choices offered (the palettes may lie over the list).
+    desk.click(desk.find(name="Command3D3", window="Adventure Maker"))
+    # A choice that names a variable has the value picker ask for it.
+    picker_random = desk.find_maybe(name="Command3D4", text="Random")
+    if picker_random:
+        desk.click(picker_random)
+        desk.shot("value-picker")
+        desk.click(desk.find(name="Command3D1", text="OK"))
+    desk.expect_quiet("adventure")
+    after = desk.find(name="Text1", window="Adventure Maker")["text"]
+    check(len(after) > len(before), "taking a choice added nothing to the story", desk)
+    desk.shot("adventure-choice")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    shots = os.path.join(build, "walkthrough")
+    with tempfile.TemporaryDirectory() as work:
+        try:
+            desk = Desktop(os.path.join(build, "bin", "orvane"), work, shots)
+        except Skip as why:
+            print(f"walkthrough: skipped: {why}")
+            return 0
+        try:
+            walk(desk, build, work)
+        except Failure as why:
+            print(f"walkthrough: failed: {why}", file=sys.stderr)
+            with open(os.path.join(work, "orvane.log")) as log:
+                sys.stderr.write(log.read()[-3000:])
+            return 1
+        finally:
+            desk.close()
+    print("walkthrough: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
