@@ -22,6 +22,11 @@ void UnregisterWindowOpener(const QString& objectName)
     openers().remove(objectName);
 }
 
+std::function<void()> WindowOpener(const QString& objectName)
+{
+    return openers().value(objectName);
+}
+
 bool ShowNamedWindow(const QString& objectName)
 {
     const auto it = openers().constFind(objectName);

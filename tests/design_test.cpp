@@ -17,6 +17,7 @@
 #include "design/ruler.h"
 #include "file_dialog_driver.h"
 #include "filedialog/file_dialog.h"
+#include "opener_override.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
 
@@ -1027,15 +1028,22 @@ TEST_F(DesignWindowTest, WindowCommandsShowTheirWindowsOverANormalDesignWindow)
     };
     for (const Case& c : cases) {
         int shown = 0;
-        RegisterWindowOpener(c.form, [&] { ++shown; });
-        frame()->showMaximized();
-        action(c.item)->trigger();
-        UnregisterWindowOpener(c.form);
+        {
+            OpenerOverride counting(c.form, [&] { ++shown; });
+            frame()->showMaximized();
+            action(c.item)->trigger();
+        }
         EXPECT_EQ(shown, 1) << c.item;
         EXPECT_EQ(frame()->isMaximized(), !c.normalizes) << c.item;
     }
     // A window that nobody registered is simply not shown.
-    action("TOLLS")->trigger();
+    {
+        const auto saved = WindowOpener("Form1");
+        UnregisterWindowOpener("Form1");
+        action("TOLLS")->trigger();
+        if (saved)
+            RegisterWindowOpener("Form1", saved);
+    }
 }
 
 TEST_F(DesignWindowTest, NewOpensTheNextWindow)

@@ -9,6 +9,7 @@
 #include "design/design_commands.h"
 #include "design/design_window.h"
 #include "design/design_windows.h"
+#include "opener_override.h"
 #include "scripted_prompter.h"
 #include "tools/bomb_dialog.h"
 #include "tools/bomb_spray.h"
@@ -910,8 +911,10 @@ TEST_F(ToolsTest, PaletteButtonsOpenTheirWindowsByName)
     ToolsPalette palette;
     QStringList opened;
     const char* names[] = {"Form3", "Form10", "Form12", "FileViewer", "Form8"};
+    std::vector<std::unique_ptr<OpenerOverride>> overrides;
     for (const char* name : names)
-        RegisterWindowOpener(QLatin1String(name), [&opened, name] { opened << name; });
+        overrides.push_back(std::make_unique<OpenerOverride>(
+            QLatin1String(name), [&opened, name] { opened << name; }));
     for (const char* b : {"Command3D2", "Command3D3", "Command3D4", "Command3D5"})
         palette.button(QLatin1String(b))->click();
     EXPECT_EQ(opened, (QStringList{"Form3", "Form10", "Form12", "FileViewer"}));
@@ -921,9 +924,6 @@ TEST_F(ToolsTest, PaletteButtonsOpenTheirWindowsByName)
     EXPECT_EQ(opened.last(), "Form8");
     EXPECT_EQ(CurrentTool(), ToolKind::Bomb);
     EXPECT_TRUE(palette.button("GroupPush3D11")->isChecked());
-    for (const char* name : names)
-        UnregisterWindowOpener(QLatin1String(name));
-    RegisterWindowOpener(QStringLiteral("Form8"), [] { ShowBombDialog(); });
 }
 
 TEST_F(ToolsTest, NewRefusesASixthWindow)
