@@ -350,3 +350,32 @@ bool ReadTableRecord(const QString& path, int number, TableRecord* record)
 }
 
 } // namespace orvane
+
+namespace orvane {
+
+bool ConvertTableForModule(const QString& source, const QString& target, const QString& directory,
+                           QString* error, QStringList* warnings)
+{
+    TableData table;
+    if (!LoadTable(table, source, QFileInfo(source).absolutePath(), error, warnings))
+        return false;
+    table.RelativeLinks = true;
+    return SaveTable(table, target, directory, error, warnings);
+}
+
+QString ReadLinkedText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return {};
+    QString text;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        text += QString::fromLatin1(line) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+} // namespace orvane
