@@ -6,6 +6,7 @@
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "design/design_windows.h"
+#include "filedialog/file_dialog.h"
 #include "tables/calculator.h"
 #include "tables/calculator_dialog.h"
 #include "tables/new_table_dialog.h"
@@ -56,13 +57,6 @@ QIcon buttonPicture(const QString& symbol)
     return QIcon(pixmap);
 }
 
-/** The file dialog's answer; Cancel while no file dialog is registered. */
-qint16 askForFile(qint16 mode)
-{
-    const auto& ask = tableLinkParts().askForFile;
-    return ask ? ask(mode) : qint16(ExchangeSecond);
-}
-
 bool refuseLongText(const QString& text)
 {
     if (text.size() <= kCellLength)
@@ -111,8 +105,6 @@ TableMaker::TableMaker(QWidget* parent)
     buttons->addStretch(1);
     // A button whose dialog is not there yet is disabled rather than silent.
     const TableLinkParts& parts = tableLinkParts();
-    for (const char* name : {"Command3D11", "Command3D4", "Command3D13"})
-        findChild<QPushButton*>(QLatin1String(name))->setEnabled(bool(parts.askForFile));
     findChild<QPushButton*>(QStringLiteral("Command3D1"))->setEnabled(bool(parts.chooseBitmap));
     findChild<QPushButton*>(QStringLiteral("Command3D5"))->setEnabled(bool(parts.chooseSound));
 
@@ -352,7 +344,7 @@ void TableMaker::newTable()
 
 void TableMaker::save()
 {
-    if (askForFile(ExchangeSaveMode) != ExchangeFirst)
+    if (AskForFile(ExchangeSaveMode) != ExchangeFirst)
         return;
     const DialogExchange& exchange = DialogExchange::instance();
     saveTable(exchange.Text, exchange.Directory);
@@ -360,7 +352,7 @@ void TableMaker::save()
 
 void TableMaker::open()
 {
-    if (askForFile(ExchangeWaiting) != ExchangeFirst)
+    if (AskForFile(ExchangeWaiting) != ExchangeFirst)
         return;
     const DialogExchange& exchange = DialogExchange::instance();
     const QString before = m_linksDirectory;
@@ -410,7 +402,7 @@ void TableMaker::formula()
 
 void TableMaker::textLink()
 {
-    if (askForFile(ExchangeWaiting) == ExchangeFirst)
+    if (AskForFile(ExchangeWaiting) == ExchangeFirst)
         putIntoCurrentCell(QLatin1Char(TextLink) + DialogExchange::instance().Text);
 }
 
