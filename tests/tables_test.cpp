@@ -1182,3 +1182,29 @@ TEST_F(TableMakerTest, ConvertRequestLeavesTheUsersTable)
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_TRUE(prompter.boxes[0].text.contains("is not a table"));
 }
+
+TEST(TableFile, TheModelKeepsTextsTheFileCannotHoldUntilSaved)
+{
+    TableData t;
+    const QString texts[] = {"plain", "two  spaces  ", QString(60, u'q'),
+                             QString::fromUtf8("\u03a9mega"), "   "};
+    for (int i = 0; i < 5; ++i)
+        t.setCell(i + 1, 1, texts[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(t.cell(i + 1, 1), texts[i]) << i;
+    EXPECT_TRUE(t.rowHasText(5)); // blanks are text until stored
+    // What the file holds: cut, no trailing blanks, '?' beyond Latin-1.
+    TableData back;
+    QString error;
+    ASSERT_TRUE(ParseTable(TableBytes(t), back, {}, &error));
+    EXPECT_EQ(back.cell(1, 1), "plain");
+    EXPECT_EQ(back.cell(2, 1), "two  spaces");
+    EXPECT_EQ(back.cell(3, 1), QString(50, u'q'));
+    EXPECT_EQ(back.cell(4, 1), "?mega");
+    EXPECT_EQ(back.cell(5, 1), "");
+    // Setting a text that fits drops the kept one.
+    t.setCell(3, 1, "short");
+    EXPECT_EQ(t.cell(3, 1), "short");
+    TableData copy = t;
+    EXPECT_EQ(copy.cell(4, 1), texts[3]);
+}
