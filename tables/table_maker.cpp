@@ -507,6 +507,12 @@ TableMaker* ShowTableMaker()
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowTitle(maker->windowTitle());
             sub->resize(maker->size());
+            // A request set while the table maker stands open is handled when it is activated.
+            QObject::connect(area, &QMdiArea::subWindowActivated, maker,
+                             [sub, m = maker.data()](QMdiSubWindow* active) {
+                                 if (active == sub)
+                                     m->handleRequest();
+                             });
         }
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(maker->parentWidget())) {

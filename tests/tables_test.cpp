@@ -9,6 +9,7 @@
 #include "tables/calculator_dialog.h"
 #include "tables/new_table_dialog.h"
 #include "tables/table_file.h"
+#include "tables/table_links.h"
 #include "tables/table_maker.h"
 #include "test_files.h"
 
@@ -1207,4 +1208,34 @@ TEST(TableFile, TheModelKeepsTextsTheFileCannotHoldUntilSaved)
     EXPECT_EQ(t.cell(3, 1), "short");
     TableData copy = t;
     EXPECT_EQ(copy.cell(4, 1), texts[3]);
+}
+
+TEST_F(TableMakerTest, LinkCellsUseTheViewerAndTheSoundCall)
+{
+    QString shownText, shownCaption, played;
+    TableLinkParts& parts = tableLinkParts();
+    const TableLinkParts saved = parts;
+    parts.showText = [&](const QString& text, const QString& caption) {
+        shownText = text;
+        shownCaption = caption;
+    };
+    parts.playSound = [&](const QString& path) {
+        played = path;
+    };
+    const QString notes = dir.filePath("notes.txt");
+    writeAll(notes, "one\ntwo\r\nthree");
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("~" + notes);
+    maker->setCurrentCell(1, 2);
+    maker->putIntoCurrentCell("@" + dir.filePath("roar.wav"));
+    maker->setCurrentCell(1, 3);
+    maker->putIntoCurrentCell("~" + dir.filePath("missing.txt"));
+    maker->activateCell(1, 1);
+    EXPECT_EQ(shownText, "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(shownCaption, notes);
+    maker->activateCell(1, 2);
+    EXPECT_EQ(played, dir.filePath("roar.wav"));
+    maker->activateCell(1, 3);
+    EXPECT_EQ(shownText, ""); // a file that cannot be read shows an empty text
+    parts = saved;
 }
