@@ -421,6 +421,11 @@ bool ConvertTableForModule(const QString& source, const QString& target, const Q
     return SaveTable(table, target, directory, error, warnings);
 }
 
+bool IsPlainLinkName(const QString& name)
+{
+    return isPlainName(name);
+}
+
 QString ReadLinkedText(const QString& path)
 {
     QFile file(path);

@@ -17,6 +17,8 @@ struct TableLinkParts
     std::function<bool(QString* path)> chooseSound;
     /** Plays a wave file and returns at once. */
     std::function<void(const QString& path)> playSound;
+    /** Shows the picture of the file at path in the bitmap viewer under caption. */
+    std::function<void(const QString& path, const QString& caption)> showBitmap;
     /** Shows text in the text viewer under caption. */
     std::function<void(const QString& text, const QString& caption)> showText;
 };

@@ -8,9 +8,11 @@
 #include "tables/calculator.h"
 #include "tables/calculator_dialog.h"
 #include "tables/new_table_dialog.h"
+#include "tables/select_dialog.h"
 #include "tables/table_file.h"
 #include "tables/table_links.h"
 #include "tables/table_maker.h"
+#include "tables/table_result.h"
 #include "test_files.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1237,5 +1240,318 @@ TEST_F(TableMakerTest, LinkCellsUseTheViewerAndTheSoundCall)
     EXPECT_EQ(played, dir.filePath("roar.wav"));
     maker->activateCell(1, 3);
     EXPECT_EQ(shownText, ""); // a file that cannot be read shows an empty text
+    parts = saved;
+}
+
+// ---- Table results
+
+namespace {
+
+/** Answers the Select dialogs that open from now on, in order: 1 left, 2 right. */
+class SelectAnswers : public QObject
+{
+public:
+    explicit SelectAnswers(QList<int> answers) : m_answers(std::move(answers))
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &SelectAnswers::poll);
+        m_timer.start();
+    }
+    ~SelectAnswers() override { EXPECT_TRUE(m_answers.isEmpty()) << "Select answers left"; }
+
+    QStringList questions;
+
+private:
+    void poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<SelectDialog*>(w);
+            if (!d || !d->isVisible() || m_seen.contains(d))
+                continue;
+            m_seen.append(d);
+            questions.append(d->findChild<QLabel*>("Label1")->text());
+            if (m_answers.isEmpty()) {
+                ADD_FAILURE() << "unscripted Select: " << questions.last().toStdString();
+                return;
+            }
+            const int a = m_answers.takeFirst();
+            d->findChild<QPushButton*>(a == 1 ? "Command3D1" : "Command3D2")->click();
+        }
+    }
+
+    QList<int> m_answers;
+    QList<QPointer<SelectDialog>> m_seen;
+    QTimer m_timer;
+};
+
+/** Presses the keys on the next calculator, then DONE. */
+void answerCalculator(const QList<const char*>& buttons)
+{
+    QTimer::singleShot(0, [buttons] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "Form12" || !w->isVisible())
+                continue;
+            for (const char* b : buttons)
+                w->findChild<QPushButton*>(b)->click();
+            w->findChild<QPushButton*>("Command3D12")->click();
+        }
+    });
+}
+
+class TableResultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override
+    {
+        if (TableMaker* maker = openTableMaker())
+            maker->closeMaker();
+        QCoreApplication::processEvents();
+    }
+
+    QString table(const char* name, qint16 kind, int columns, int rows)
+    {
+        TableData t = filledTable(columns, 1, rows);
+        t.Kind = kind;
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(SaveTable(t, path, dir.path(), nullptr));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::array<QString, 4> text;
+    std::array<qint16, 4> choice{};
+};
+
+} // namespace
+
+TEST(SelectDialog, AnswersItsTwoChoicesAndCannotBeClosedUnanswered)
+{
+    SelectDialog dialog("Which?", "Left", "Right");
+    EXPECT_EQ(dialog.objectName(), "Form13");
+    EXPECT_EQ(dialog.windowTitle(), "Select");
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Command3D1")->text(), "Left");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Command3D2")->text(), "Right");
+    dialog.show();
+    dialog.close();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.hide();
+    {
+        SelectAnswers answers({2});
+        EXPECT_EQ(AskChoice("Pick one", "A", "B"), 2);
+        EXPECT_EQ(answers.questions, QStringList{"Pick one"});
+    }
+    SelectAnswers answers({1});
+    EXPECT_EQ(AskChoice("Pick one", "A", "B"), 1);
+}
+
+TEST_F(TableResultTest, SetUpAsksForRowsAndColumns)
+{
+    text[1] = table("chart", OneColumnChart, 1, 6);
+    {
+        SelectAnswers answers({1, 1});
+        ASSERT_TRUE(SetUpTableResult(text, choice));
+        EXPECT_EQ(answers.questions,
+                  (QStringList{"This is a 1 colum chart, How do you wish to choose the Row?",
+                               "How do you wish to select this Random Number"}));
+    }
+    EXPECT_EQ(choice[1], OneColumnChart);
+    EXPECT_EQ(choice[2], TrueRandom);
+    EXPECT_EQ(choice[3], 0);
+
+    text[1] = table("multi", MultiColumnTable, 3, 6);
+    {
+        // Row: user input. Column: a formula written now, after one cancelled calculator.
+        SelectAnswers answers({2, 1, 2, 1, 1});
+        QTimer::singleShot(0, [] {
+            // The first calculator is closed with Esc: the question comes again.
+            QTimer::singleShot(50, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "Form12" && w->isVisible())
+                        QTest::keyClick(w, Qt::Key_Escape);
+                QTimer::singleShot(50, [] {
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (w->objectName() != "Form12" || !w->isVisible())
+                            continue;
+                        w->findChild<QPushButton*>("Command3D2(2)")->click();
+                        w->findChild<QPushButton*>("Command3D12")->click();
+                    }
+                });
+            });
+        });
+        ASSERT_TRUE(SetUpTableResult(text, choice));
+        const QString multi = "This is a multiple colum table, How do you wish to choose the ";
+        EXPECT_EQ(answers.questions, (QStringList{multi + "row?", multi + "colum?",
+                                                  "How do you wish to select this Random Number",
+                                                  "When Do you Wish to enter this formula",
+                                                  "When Do you Wish to enter this formula"}));
+    }
+    EXPECT_EQ(choice[1], MultiColumnTable);
+    EXPECT_EQ(choice[2], UserInput);
+    EXPECT_EQ(choice[3], FormulaNow);
+    EXPECT_EQ(text[3], " 2");
+
+    text[1] = table("base", MultiColumnDatabase, 3, 6);
+    {
+        SelectAnswers answers({1, 2, 2});
+        ASSERT_TRUE(SetUpTableResult(text, choice));
+        EXPECT_EQ(answers.questions.first(),
+                  "This is a Database Table, How do you wish to choose the Row?");
+    }
+    EXPECT_EQ(choice[2], FormulaAtEvent);
+    EXPECT_EQ(choice[3], 0);
+
+    ScriptedPrompter prompter;
+    writeAll(dir.filePath("junk"), "x");
+    text[1] = dir.filePath("junk");
+    EXPECT_FALSE(SetUpTableResult(text, choice));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.contains("is not a table"));
+}
+
+TEST_F(TableResultTest, TrueRandomShowsARowOfTheChart)
+{
+    text[1] = table("chart", OneColumnChart, 1, 6);
+    choice = {0, OneColumnChart, TrueRandom, 0};
+    ScriptedPrompter prompter;
+    QSet<int> rows;
+    for (int run = 0; run < 60; ++run)
+        RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 60);
+    for (const auto& box : prompter.boxes) {
+        const int row = box.text.mid(1, box.text.indexOf('c') - 1).toInt();
+        ASSERT_GE(row, 1);
+        ASSERT_LE(row, 6);
+        EXPECT_EQ(box.text, QStringLiteral("r%1c1").arg(row));
+        EXPECT_EQ(box.title, text[1] + QStringLiteral(" ROW:  %1 COL:  1").arg(row));
+        rows.insert(row);
+    }
+    EXPECT_EQ(rows.size(), 6);
+}
+
+TEST_F(TableResultTest, UserInputListsTheColumns)
+{
+    text[1] = table("multi", MultiColumnTable, 3, 5);
+    choice = {0, MultiColumnTable, UserInput, UserInput};
+    ScriptedPrompter prompter;
+    prompter.type("9"); // out of range: asked again
+    prompter.type("");  // cancel: asked again
+    prompter.type("4");
+    prompter.type("2");
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 5);
+    EXPECT_EQ(prompter.boxes[0].text, "enter a value from 1 to  5");
+    EXPECT_EQ(prompter.boxes[0].title, "Pick a Row");
+    EXPECT_EQ(prompter.boxes[3].text,
+              "enter a value from 1 to  3\r\n 1 = A\r\n 2 = B\r\n 3 = C\r\n");
+    EXPECT_EQ(prompter.boxes[3].title, "Pick a Row");
+    EXPECT_EQ(prompter.boxes[4].text, "r4c2");
+    EXPECT_EQ(prompter.boxes[4].title, text[1] + " ROW:  4 COL:  2");
+}
+
+TEST_F(TableResultTest, OutOfRangeNumbersEndTheEvent)
+{
+    text[1] = table("chart", OneColumnChart, 1, 6);
+    const struct
+    {
+        const char* formula;
+        const char* message;
+    } cases[] = {
+        {"9", "Row Value was to large, try again."},
+        {"3-5", "Row Value was to small, try again."},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompter prompter;
+        text[2] = c.formula;
+        choice = {0, OneColumnChart, FormulaNow, 0};
+        RunTableResult(text, choice);
+        ASSERT_EQ(prompter.boxes.size(), 1);
+        EXPECT_EQ(prompter.boxes[0].text, c.message);
+        EXPECT_EQ(prompter.boxes[0].title, "Velkor");
+    }
+    text[1] = table("multi", MultiColumnTable, 2, 6);
+    text[2] = "1";
+    text[3] = "3";
+    choice = {0, MultiColumnTable, FormulaNow, FormulaNow};
+    ScriptedPrompter prompter;
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, "Colum Value was to large, try again.");
+
+    // A table without rows asks nobody for one.
+    TableData empty;
+    empty.ColumnCount = 2;
+    empty.Kind = OneColumnChart;
+    text[1] = dir.filePath("empty");
+    ASSERT_TRUE(SaveTable(empty, text[1], dir.path(), nullptr));
+    choice = {0, OneColumnChart, UserInput, 0};
+    prompter.boxes.clear();
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_NE(prompter.boxes[0].type, -1);
+}
+
+TEST_F(TableResultTest, ADatabaseOpensTheTableMakerAtTheRow)
+{
+    text[1] = table("base", OneColumnDatabase, 2, 8);
+    text[2] = "1+4";
+    choice = {0, OneColumnDatabase, FormulaNow, 0};
+    ScriptedPrompter prompter;
+    RunTableResult(text, choice);
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    TableMaker* maker = openTableMaker();
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->windowTitle(), text[1]);
+    EXPECT_EQ(maker->currentRow(), 5);
+    EXPECT_EQ(maker->linksDirectory(), dir.path() + "/");
+    EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
+}
+
+TEST_F(TableResultTest, LinkCellsAsResults)
+{
+    TableData t = filledTable(1, 1, 4);
+    t.Kind = OneColumnChart;
+    t.RelativeLinks = true;
+    writeAll(dir.filePath("note.txt"), "line");
+    t.setCell(1, 1, "+3D6");
+    t.setCell(2, 1, "~" + dir.filePath("note.txt"));
+    t.setCell(3, 1, "~" + dir.filePath("gone.txt"));
+    t.setCell(4, 1, "@" + dir.filePath("roar.wav"));
+    text[1] = dir.filePath("links");
+    ASSERT_TRUE(SaveTable(t, text[1], dir.path(), nullptr));
+
+    QString shown, caption, played;
+    TableLinkParts& parts = tableLinkParts();
+    const TableLinkParts saved = parts;
+    parts.showText = [&](const QString& s, const QString& c) {
+        shown = s;
+        caption = c;
+    };
+    parts.playSound = [&](const QString& p) {
+        played = p;
+    };
+    ScriptedPrompter prompter;
+    choice = {0, OneColumnChart, FormulaNow, 0};
+    text[2] = "1";
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.startsWith("3D6 = "))
+        << prompter.boxes[0].text.toStdString();
+    const int v = prompter.boxes[0].text.mid(6).toInt();
+    EXPECT_GE(v, 3);
+    EXPECT_LE(v, 18);
+    text[2] = "2";
+    RunTableResult(text, choice);
+    EXPECT_EQ(shown, "line\r\n");
+    EXPECT_EQ(caption, dir.path() + "/note.txt");
+    text[2] = "3";
+    RunTableResult(text, choice);
+    EXPECT_EQ(shown, "FILE NOT FOUND");
+    text[2] = "4";
+    RunTableResult(text, choice);
+    EXPECT_EQ(played, dir.path() + "/roar.wav");
+    EXPECT_EQ(prompter.boxes.size(), 1);
     parts = saved;
 }
