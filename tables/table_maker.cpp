@@ -110,6 +110,11 @@ TableMaker::TableMaker(QWidget* parent)
 
     m_editor->setObjectName(QStringLiteral("Text1"));
     m_editor->setMaxLength(kCellLength);
+    // Typing or pasting past 50 characters is told, not cut without a word.
+    connect(m_editor, &QLineEdit::inputRejected, this, [this] {
+        if (m_editor->text().size() >= kCellLength)
+            ShowMessage(QStringLiteral("A cell holds at most 50 characters."), MsgInformation);
+    });
     m_editor->installEventFilter(this);
 
     m_grid->setObjectName(QStringLiteral("Grid1"));

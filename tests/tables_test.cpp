@@ -931,6 +931,13 @@ TEST_F(TableMakerTest, TextsOverFiftyCharactersAreRefused)
     QGuiApplication::clipboard()->setText(QString(50, u'z'));
     button("Command3D12")->click();
     EXPECT_EQ(maker->table().cell(1, 1), QString(50, u'z'));
+    // The editor tells when typing or pasting goes past 50 characters.
+    prompter.boxes.clear();
+    editor->setText(QString(45, u'a'));
+    editor->setCursorPosition(45);
+    editor->insert(QString(10, u'b'));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, "A cell holds at most 50 characters.");
     maker->setCurrentCell(4, 4);
     maker->putIntoCurrentCell("+1D4");
     button("Command3D9")->click();
