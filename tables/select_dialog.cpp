@@ -37,13 +37,15 @@ SelectDialog::SelectDialog(const QString& question, const QString& first, const 
     auto* label = new QLabel(question, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setWordWrap(true);
-    label->setMinimumWidth(280);
+    label->setMinimumWidth(320);
     auto* left = new QPushButton(first, this);
     left->setObjectName(QStringLiteral("Command3D1"));
     auto* right = new QPushButton(second, this);
     right->setObjectName(QStringLiteral("Command3D2"));
-    left->setAutoDefault(false);
-    right->setAutoDefault(false);
+    for (QPushButton* b : {left, right}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+    }
     connect(left, &QPushButton::clicked, this, [this] { answer(ExchangeFirst); });
     connect(right, &QPushButton::clicked, this, [this] { answer(ExchangeSecond); });
 
@@ -52,6 +54,8 @@ SelectDialog::SelectDialog(const QString& question, const QString& first, const 
     buttons->addStretch(1);
     buttons->addWidget(right);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
     layout->addWidget(label);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
