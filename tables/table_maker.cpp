@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -56,6 +57,32 @@ QIcon buttonPicture(const QString& symbol)
     p.drawText(pixmap.rect(), Qt::AlignCenter, symbol);
     return QIcon(pixmap);
 }
+
+/** Paints a bitmap cell's picture at its own size from the cell's corner, as the grid shows it. */
+class PictureCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QVariant picture = index.data(Qt::DecorationRole);
+        if (!picture.canConvert<QImage>()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->drawImage(option.rect.topLeft(), picture.value<QImage>());
+        if (option.state & QStyle::State_Selected) {
+            QColor tint = option.palette.color(QPalette::Highlight);
+            tint.setAlpha(90);
+            painter->fillRect(option.rect, tint);
+        }
+        painter->restore();
+    }
+};
 
 bool refuseLongText(const QString& text)
 {
@@ -119,6 +146,7 @@ TableMaker::TableMaker(QWidget* parent)
 
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setModel(&m_model);
+    m_grid->setItemDelegate(new PictureCellDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -977,6 +977,14 @@ TEST_F(TableMakerTest, ABitmapLinkSizesItsColumnAndRow)
     EXPECT_EQ(grid->horizontalHeader()->sectionSize(2), 40);
     EXPECT_EQ(grid->verticalHeader()->sectionSize(1), 30);
     EXPECT_EQ(maker->table().picture(2, 3).size(), QSize(40, 30));
+    // The cell shows the picture itself, edge to edge.
+    maker->setCurrentCell(1, 1);
+    maker->resize(900, 500);
+    const QRect cell = grid->visualRect(grid->model()->index(1, 2));
+    const QImage shown = grid->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(cell.center())), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(cell.topLeft() + QPoint(2, 2))), QColor(Qt::blue));
+    maker->setCurrentCell(2, 3);
     button("Command3D3")->click();
     EXPECT_TRUE(maker->table().picture(2, 3).isNull());
 }
