@@ -153,8 +153,9 @@ CalculatorDialog::CalculatorDialog(bool answering, QWidget* parent)
         button->setMinimumSize(40, 30);
         button->installEventFilter(this);
     }
-    m_formula->setMinimumWidth(5 * 40 + 4 * 3);
-    m_formula->setMaximumWidth(5 * 40 + 4 * 3 + 40);
+    // A long pasted formula must not widen the fixed dialog.
+    m_formula->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ReseedRandom();

@@ -12,19 +12,29 @@
 
 namespace orvane {
 
+/** The file reader and writer work on the table's rows directly. */
+class TableFileAccess
+{
+public:
+    static TableData unfilled() { return TableData(TableData::Uninitialized{}); }
+    static char* row(TableData& t, int row)
+    {
+        return t.m_rows.get() + qsizetype(row - 1) * TableData::kRowBytes;
+    }
+    static const char* rows(const TableData& t) { return t.m_rows.get(); }
+    static const char* slot(const TableData& t, int row, int column) { return t.slot(row, column); }
+};
+
 namespace {
 
 constexpr int kRecordSize = TableRecord::Size;
+static_assert(TableData::kRowBytes == kRecordSize);
 constexpr int kCellsOffset = TableRecord::CellsOffset;
 static_assert(kCellsOffset + kMostGridColumns * kCellLength == kRecordSize);
 
-bool isFileLink(const QString& text)
+bool isFileLinkByte(char c)
 {
-    if (text.isEmpty())
-        return false;
-    const QChar p = text.front();
-    return p == QLatin1Char(BitmapLink) || p == QLatin1Char(SoundLink) ||
-           p == QLatin1Char(TextLink);
+    return c == BitmapLink || c == SoundLink || c == TextLink;
 }
 
 /** The part of path after its last separator (either kind), or all of it. */
@@ -117,13 +127,14 @@ QByteArray buildBytes(const TableData& table, LinkCopier* copier)
             lastTextRow = row;
     }
 
-    QByteArray out;
-    out.reserve(kTableRows * kRecordSize);
+    QByteArray out(qsizetype(kTableRows) * kRecordSize, Qt::Uninitialized);
+    qsizetype written = 0;
     // One buffer that keeps its contents from one row to the next.
     char record[kRecordSize];
     std::memset(record, ' ', sizeof record);
     PutInt16(record, 0);
     PutInt16(record + 2, 0);
+    const size_t cellBytes = size_t(count - 1) * kCellLength;
 
     int endRun = 0;
     int markRun = 0;
@@ -142,24 +153,27 @@ QByteArray buildBytes(const TableData& table, LinkCopier* copier)
         // Two empty rows end the file only when no later row holds text.
         if (i > count + 4 && endRun >= 2 && i > lastTextRow) {
             PutInt16(record, kTableEndMarker);
-            std::memcpy(out.data() + qsizetype(i - 2) * kRecordSize, record, kRecordSize);
+            std::memcpy(out.data() + written - kRecordSize, record, kRecordSize);
             break;
         }
         PutInt16(record + 2, table.height(i));
-        bool empty = true;
-        for (int j = 1; j < count; ++j) {
-            QString text = table.cell(i, j);
-            if (copier && isFileLink(text))
-                text = copier->relativeForm(text);
-            putCell(record, j, text);
-            empty = empty && text.isEmpty();
+        std::memcpy(record + kCellsOffset + kCellLength, TableFileAccess::slot(table, i, 1),
+                    cellBytes);
+        if (copier) {
+            for (int j = 1; j < count; ++j) {
+                if (isFileLinkByte(*TableFileAccess::slot(table, i, j)))
+                    putCell(record, j, copier->relativeForm(table.cell(i, j)));
+            }
         }
+        const bool empty = !table.rowHasText(i);
         markRun = empty ? markRun + 1 : 0;
         endRun = (i > count && empty) ? endRun + 1 : 0;
-        out.append(record, kRecordSize);
+        std::memcpy(out.data() + written, record, kRecordSize);
+        written += kRecordSize;
         if (markRun == 2)
             rowMark = qint16(i);
     }
+    out.truncate(written);
     PutInt16(out.data() + 2 * kRecordSize, rowMark);
     return out;
 }
@@ -237,54 +251,86 @@ bool SaveTable(const TableData& table, const QString& path, const QString& direc
     return true;
 }
 
-bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksDirectory,
-                QString* error, QStringList* warnings)
+namespace {
+
+/**
+ * Makes a table of the records already copied into result's rows: size bytes of them. Checks
+ * the header, blanks what the file does not hold, takes names and heights and resolves
+ * relative links. Widths of the old table are kept where the file stores none.
+ */
+bool finishTable(TableData& result, const TableData& old, qsizetype size,
+                 const QString& linksDirectory, QString* error, QStringList* warnings)
 {
+    const char* rows = TableFileAccess::rows(result);
     TableHeader header;
     QString reason;
-    if (!checkHeader(bytes.constData(), bytes.size(), &header, &reason)) {
+    if (!checkHeader(rows, size, &header, &reason)) {
         if (error)
             *error = reason;
         return false;
     }
-    TableData result = table;
-    result.clearContents();
+    for (int c = 0; c < kMostGridColumns; ++c)
+        result.setWidth(c, old.width(c));
     result.ColumnCount = header.ColumnCount;
     result.RelativeLinks = header.RelativeLinks;
     const int count = header.ColumnCount;
-    const int records = int(qMin<qsizetype>(bytes.size() / kRecordSize, kTableRows));
+    const int records = int(qMin<qsizetype>(size / kRecordSize, kTableRows));
+    const size_t unused = size_t(kMostGridColumns - count) * kCellLength;
     int refused = 0;
-    for (int i = 1; i <= records; ++i) {
-        const char* record = bytes.constData() + qsizetype(i - 1) * kRecordSize;
+    int row = 1;
+    for (; row <= records; ++row) {
+        char* record = TableFileAccess::row(result, row);
         const qint16 info = GetInt16(record);
         if (info == kTableEndMarker)
             break;
-        if (i == 1)
+        if (row == 1)
             result.Kind = info;
-        if (i > 4 && i < count + 5 && i - 2 < count && info >= 0)
-            result.setWidth(i - 2, info);
-        if (i <= count - 1)
-            result.setName(i, getCell(record, 0));
+        if (row > 4 && row < count + 5 && row - 2 < count && info >= 0)
+            result.setWidth(row - 2, info);
+        if (row <= count - 1)
+            result.setName(row, getCell(record, 0));
         const qint16 height = GetInt16(record + 2);
         if (height >= 0)
-            result.setHeight(i, height);
+            result.setHeight(row, height);
+        // Fields beyond the last data column are not part of the table.
+        std::memset(record + kCellsOffset + count * kCellLength, ' ', unused);
+        if (!header.RelativeLinks)
+            continue;
         for (int j = 1; j < count; ++j) {
-            QString text = getCell(record, j);
-            if (header.RelativeLinks && isFileLink(text) && text.size() > 1) {
-                const QString name = text.mid(1);
-                if (isPlainName(name))
-                    text = text.front() + joinPath(linksDirectory, name);
-                else
-                    ++refused;
-            }
-            result.setCell(i, j, text);
+            if (!isFileLinkByte(record[kCellsOffset + j * kCellLength]))
+                continue;
+            const QString text = getCell(record, j);
+            if (text.size() < 2)
+                continue;
+            const QString name = text.mid(1);
+            if (isPlainName(name))
+                result.setCell(row, j, text.front() + joinPath(linksDirectory, name));
+            else
+                ++refused;
         }
     }
+    // Rows after the end marker or the end of the file are empty.
+    if (row <= kTableRows)
+        std::memset(TableFileAccess::row(result, row), ' ',
+                    size_t(kTableRows - row + 1) * kRecordSize);
     if (refused > 0 && warnings)
         warnings->append(QStringLiteral("%1 link(s) of this table name a file outside its folder "
                                         "and were left as they are.")
                              .arg(refused));
     result.Modified = false;
+    return true;
+}
+
+} // namespace
+
+bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksDirectory,
+                QString* error, QStringList* warnings)
+{
+    TableData result = TableFileAccess::unfilled();
+    const qsizetype size = qMin<qsizetype>(bytes.size(), qsizetype(kTableRows) * kRecordSize);
+    std::memcpy(TableFileAccess::row(result, 1), bytes.constData(), size_t(size));
+    if (!finishTable(result, table, size, linksDirectory, error, warnings))
+        return false;
     table = std::move(result);
     return true;
 }
@@ -293,27 +339,39 @@ bool LoadTable(TableData& table, const QString& path, const QString& linksDirect
                QStringList* warnings)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
         return false;
     }
-    // Never more than a whole table, whatever the file's size.
-    const QByteArray bytes = file.read(qint64(kTableRows) * kRecordSize);
+    // Straight into the table's rows, and never more than a whole table whatever the file's size.
+    TableData result = TableFileAccess::unfilled();
+    qsizetype size = 0;
+    const qsizetype whole = qsizetype(kTableRows) * kRecordSize;
+    char* into = TableFileAccess::row(result, 1);
+    while (size < whole) {
+        const qint64 got = file.read(into + size, whole - size);
+        if (got <= 0)
+            break;
+        size += got;
+    }
     file.close();
     QString reason;
-    if (!ParseTable(bytes, table, linksDirectory, &reason, warnings)) {
+    if (!finishTable(result, table, size, linksDirectory, &reason, warnings)) {
         if (error)
             *error = notATable(path, reason);
         return false;
     }
     for (int row = 1; row <= kTableRows; ++row) {
-        for (int column = 1; column < table.ColumnCount; ++column) {
-            const QString text = table.cell(row, column);
-            if (text.startsWith(QLatin1Char(BitmapLink)) && text.size() > 1)
-                table.setPicture(row, column, QImage(text.mid(1)));
+        for (int column = 1; column < result.ColumnCount; ++column) {
+            if (*TableFileAccess::slot(result, row, column) != BitmapLink)
+                continue;
+            const QString text = result.cell(row, column);
+            if (text.size() > 1)
+                result.setPicture(row, column, QImage(text.mid(1)));
         }
     }
+    table = std::move(result);
     return true;
 }
 
@@ -347,6 +405,40 @@ bool ReadTableRecord(const QString& path, int number, TableRecord* record)
         return false;
     record->read(bytes.constData());
     return true;
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+bool ConvertTableForModule(const QString& source, const QString& target, const QString& directory,
+                           QString* error, QStringList* warnings)
+{
+    TableData table;
+    if (!LoadTable(table, source, QFileInfo(source).absolutePath(), error, warnings))
+        return false;
+    table.RelativeLinks = true;
+    return SaveTable(table, target, directory, error, warnings);
+}
+
+bool IsPlainLinkName(const QString& name)
+{
+    return isPlainName(name);
+}
+
+QString ReadLinkedText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return {};
+    QString text;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        text += QString::fromLatin1(line) + QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 } // namespace orvane

@@ -64,3 +64,21 @@ bool ReadTableRecord(const QString& path, int number, TableRecord* record);
 QByteArray TableBytes(const TableData& table);
 
 } // namespace orvane
+
+namespace orvane {
+
+/**
+ * A module's copy of a table: the table at source (links resolved against its own folder) saved
+ * at target with relative links, its linked files copied into directory. Nothing else is
+ * touched; a source that is not a table is reported in error and nothing is written.
+ */
+bool ConvertTableForModule(const QString& source, const QString& target, const QString& directory,
+                           QString* error, QStringList* warnings);
+
+/** A name read from a file that stays inside the folder it is joined to: no separator, no "..". */
+bool IsPlainLinkName(const QString& name);
+
+/** The text file at path line by line, each line followed by CR LF; empty when unreadable. */
+QString ReadLinkedText(const QString& path);
+
+} // namespace orvane

@@ -34,16 +34,18 @@ void TableGridModel::setName(int column, const QString& name)
     emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
 }
 
-void TableGridModel::setWidth(int column, qint16 twips)
+void TableGridModel::setWidth(int column, qint16 twips, bool tellViews)
 {
     m_table.setWidth(column, twips);
-    emit geometryChanged();
+    if (tellViews)
+        emit geometryChanged();
 }
 
-void TableGridModel::setHeight(int row, qint16 twips)
+void TableGridModel::setHeight(int row, qint16 twips, bool tellViews)
 {
     m_table.setHeight(row, twips);
-    emit geometryChanged();
+    if (tellViews)
+        emit geometryChanged();
 }
 
 int TableGridModel::rowCount(const QModelIndex& parent) const

@@ -24,8 +24,9 @@ public:
     void setCell(int row, int column, const QString& text);
     void setPicture(int row, int column, const QImage& image);
     void setName(int column, const QString& name);
-    void setWidth(int column, qint16 twips);
-    void setHeight(int row, qint16 twips);
+    /** tellViews false: the view itself was resized and only the model follows. */
+    void setWidth(int column, qint16 twips, bool tellViews = true);
+    void setHeight(int row, qint16 twips, bool tellViews = true);
     void setModified(bool modified) { m_table.Modified = modified; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

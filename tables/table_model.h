@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
-#include <vector>
+#include <memory>
 
 namespace orvane {
 
@@ -44,18 +44,28 @@ enum LinkPrefix : char
  * One table as the table maker holds it: kind, grid column count (data columns + 1), names and
  * widths of the columns, heights of the rows, the cell texts and the pictures of bitmap cells.
  * Rows and columns are numbered as on the grid: rows 1..499, data columns 1..30.
+ *
+ * Cells are kept as the file keeps them, 50 blank-padded Latin-1 bytes each in rows shaped
+ * like the file's records, so that a table is read and written with little more than a copy. A
+ * text the file cannot hold exactly (longer, trailing blanks, beyond Latin-1) is kept whole
+ * beside it until it is saved.
  */
 class TableData
 {
 public:
     TableData();
+    TableData(const TableData& other);
+    TableData(TableData&& other) noexcept = default;
+    TableData& operator=(const TableData& other);
+    TableData& operator=(TableData&& other) noexcept = default;
+    ~TableData() = default;
 
     qint16 Kind = MultiColumnTable;
     int ColumnCount = 5;
     bool RelativeLinks = false;
 
-    QString cell(int row, int column) const { return m_cells[index(row, column)]; }
-    void setCell(int row, int column, const QString& text) { m_cells[index(row, column)] = text; }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
 
     QString name(int column) const { return m_names[column]; }
     void setName(int column, const QString& text) { m_names[column] = text; }
@@ -80,10 +90,32 @@ public:
     /** Changed since it was made, loaded or saved. */
     bool Modified = false;
 
-private:
-    static int index(int row, int column) { return row * kMostGridColumns + column; }
+    /** Bytes of a row: shaped like a file record, cells at 4 + column * 50. */
+    static constexpr int kRowBytes = 1554;
+    static constexpr int kCellsOffset = 4;
 
-    std::vector<QString> m_cells;
+private:
+    friend class TableFileAccess;
+    struct Uninitialized
+    {
+    };
+    /** Cells left undefined, for a reader that writes every one of them. */
+    explicit TableData(Uninitialized);
+
+    static int index(int row, int column) { return row * kMostGridColumns + column; }
+    char* slot(int row, int column)
+    {
+        return m_rows.get() + qsizetype(row - 1) * kRowBytes + kCellsOffset + column * kCellLength;
+    }
+    const char* slot(int row, int column) const
+    {
+        return m_rows.get() + qsizetype(row - 1) * kRowBytes + kCellsOffset + column * kCellLength;
+    }
+
+    static constexpr qsizetype kAllRowBytes = qsizetype(kTableRows) * kRowBytes;
+
+    std::unique_ptr<char[]> m_rows;   ///< rows 1..499
+    QHash<int, QString> m_exactTexts; ///< texts the 50 bytes cannot hold exactly
     std::array<QString, kMostGridColumns> m_names;
     std::array<qint16, kMostGridColumns> m_widths;
     std::array<qint16, kTableRows + 1> m_heights;

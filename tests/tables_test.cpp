@@ -3,17 +3,31 @@
 #include "common/random.h"
 #include "common/record_io.h"
 #include "common/window_openers.h"
+#include "file_dialog_driver.h"
+#include "scripted_prompter.h"
 #include "tables/calculator.h"
 #include "tables/calculator_dialog.h"
+#include "tables/new_table_dialog.h"
+#include "tables/select_dialog.h"
 #include "tables/table_file.h"
+#include "tables/table_links.h"
+#include "tables/table_maker.h"
+#include "tables/table_result.h"
 #include "test_files.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -748,4 +762,811 @@ TEST(TableFile, RecordsAndHeaderReadDirectly)
     QByteArray raw(R, '\0');
     record.write(raw.data());
     EXPECT_EQ(raw, readAll(dir.filePath("t")).mid(5 * R, R));
+}
+
+// ---- The table maker and the New Table dialog
+
+namespace {
+
+class TableMakerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_cwd = QDir::currentPath();
+        DialogExchange::instance().State = ExchangeCancel;
+        maker = ShowTableMaker();
+        ASSERT_NE(maker, nullptr);
+        grid = maker->findChild<QTableView*>("Grid1");
+        editor = maker->findChild<QLineEdit*>("Text1");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(editor, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ClearFileDialogAnswers();
+        QDir::setCurrent(m_cwd);
+        if (maker)
+            maker->closeMaker();
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "Form11" || w->objectName() == "Form12")
+                w->close();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QPushButton* button(const char* name) { return maker->findChild<QPushButton*>(name); }
+
+    NewTableDialog* newTableDialog()
+    {
+        button("Command3D10")->click();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<NewTableDialog*>(w); d && d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+
+    /** A saved table with rows 1 to rows filled in columns data columns. */
+    QString savedTable(const char* name, int columns, int rows)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(SaveTable(filledTable(columns, 1, rows), path, dir.path(), nullptr));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QPointer<TableMaker> maker;
+    QTableView* grid = nullptr;
+    QLineEdit* editor = nullptr;
+
+private:
+    QString m_cwd;
+};
+
+} // namespace
+
+TEST_F(TableMakerTest, StartsWithFourNamedColumns)
+{
+    EXPECT_EQ(maker->windowTitle(), "TABLE MAKER");
+    EXPECT_EQ(maker->objectName(), "Form10");
+    const TableData& t = maker->table();
+    EXPECT_EQ(t.ColumnCount, 5);
+    EXPECT_EQ(t.Kind, MultiColumnTable);
+    EXPECT_FALSE(t.RelativeLinks);
+    EXPECT_EQ(grid->model()->rowCount(), 499);
+    EXPECT_EQ(grid->model()->columnCount(), 4);
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(grid->model()->headerData(c - 1, Qt::Horizontal).toString(),
+                  QString(QChar(u'A' + c - 1)));
+        EXPECT_EQ(grid->horizontalHeader()->sectionSize(c - 1), 120); // 1800 twips
+    }
+    EXPECT_EQ(grid->model()->headerData(498, Qt::Vertical).toString(), "499");
+    EXPECT_EQ(maker->currentRow(), 1);
+    EXPECT_EQ(maker->currentColumn(), 1);
+    // The palette's table-grid button shows the same single window.
+    ASSERT_TRUE(ShowNamedWindow("Form10"));
+    EXPECT_EQ(openTableMaker(), maker.data());
+}
+
+TEST_F(TableMakerTest, TypingStartsTheEditorAndEnterStoresTheCell)
+{
+    maker->setCurrentCell(3, 2);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(editor->text(), "x");
+    EXPECT_EQ(editor->cursorPosition(), 1);
+    QTest::keyClicks(editor, "yz");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(maker->table().cell(3, 2), "xyz");
+    EXPECT_TRUE(maker->table().Modified);
+    // Selecting a cell shows its text in the editor.
+    maker->setCurrentCell(1, 1);
+    EXPECT_EQ(editor->text(), "");
+    maker->setCurrentCell(3, 2);
+    EXPECT_EQ(editor->text(), "xyz");
+    EXPECT_EQ(editor->maxLength(), 50);
+}
+
+TEST_F(TableMakerTest, NamingAColumn)
+{
+    ScriptedPrompter prompter;
+    maker->setCurrentCell(0, 0); // no current cell: column 0
+    button("Command3D2")->click();
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+
+    maker->setCurrentCell(7, 2);
+    prompter.type(""); // cancelled
+    button("Command3D2")->click();
+    EXPECT_EQ(maker->table().name(2), "B");
+    EXPECT_EQ(maker->currentRow(), 7);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, "Enter a name for this column");
+    EXPECT_EQ(prompter.boxes[0].title, "QUENTARO");
+
+    prompter.type("Treasure");
+    button("Command3D2")->click();
+    EXPECT_EQ(maker->table().name(2), "Treasure");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Treasure");
+    EXPECT_EQ(maker->currentRow(), 7);
+    EXPECT_EQ(maker->currentColumn(), 2);
+}
+
+TEST_F(TableMakerTest, AFormulaCellShowsItsValueOnDoubleClick)
+{
+    maker->setCurrentCell(2, 3);
+    ASSERT_TRUE(maker->putIntoCurrentCell("+3D6"));
+    ScriptedPrompter prompter;
+    for (int i = 0; i < 20; ++i)
+        maker->activateCell(2, 3);
+    ASSERT_EQ(prompter.boxes.size(), 20);
+    for (const auto& box : prompter.boxes) {
+        EXPECT_EQ(box.title, "Velkor");
+        EXPECT_TRUE(box.text.startsWith(' '));
+        const int v = box.text.toInt();
+        EXPECT_GE(v, 3);
+        EXPECT_LE(v, 18);
+    }
+    // Plain text does nothing.
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("Orc");
+    maker->activateCell(1, 1);
+    EXPECT_EQ(prompter.boxes.size(), 20);
+}
+
+TEST_F(TableMakerTest, TextsOverFiftyCharactersAreRefused)
+{
+    ScriptedPrompter prompter;
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("kept");
+    QGuiApplication::clipboard()->setText(QString(51, u'z'));
+    button("Command3D12")->click();
+    EXPECT_EQ(maker->table().cell(1, 1), "kept");
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.contains("50 characters"));
+    // Fifty fit; copy and paste move a cell.
+    QGuiApplication::clipboard()->setText(QString(50, u'z'));
+    button("Command3D12")->click();
+    EXPECT_EQ(maker->table().cell(1, 1), QString(50, u'z'));
+    // The editor tells when typing or pasting goes past 50 characters.
+    prompter.boxes.clear();
+    editor->setText(QString(45, u'a'));
+    editor->setCursorPosition(45);
+    editor->insert(QString(10, u'b'));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, "A cell holds at most 50 characters.");
+    maker->setCurrentCell(4, 4);
+    maker->putIntoCurrentCell("+1D4");
+    button("Command3D9")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "+1D4");
+    button("Command3D3")->click();
+    EXPECT_EQ(maker->table().cell(4, 4), "");
+}
+
+TEST_F(TableMakerTest, TheFormulaButtonPutsTheCalculatorsFormula)
+{
+    maker->setCurrentCell(5, 1);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "Form12" && w->isVisible()) {
+                w->findChild<QPushButton*>("Command3D2(2)")->click();
+                w->findChild<QPushButton*>("Command3D3")->click();
+                w->findChild<QPushButton*>("Command3D2(8)")->click();
+                w->findChild<QPushButton*>("Command3D12")->click();
+            }
+        }
+    });
+    button("Command3D6")->click();
+    EXPECT_EQ(maker->table().cell(5, 1), "+ 2D 8");
+}
+
+TEST_F(TableMakerTest, ABitmapLinkSizesItsColumnAndRow)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = dir.filePath("orc.bmp");
+    ASSERT_TRUE(image.save(path, "BMP"));
+    maker->setCurrentCell(2, 3);
+    ASSERT_TRUE(maker->insertBitmapLink(path));
+    EXPECT_EQ(maker->table().cell(2, 3), "'" + path);
+    EXPECT_EQ(maker->table().width(3), 40 * 15);
+    EXPECT_EQ(maker->table().height(2), 30 * 15);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(2), 40);
+    EXPECT_EQ(grid->verticalHeader()->sectionSize(1), 30);
+    EXPECT_EQ(maker->table().picture(2, 3).size(), QSize(40, 30));
+    // The cell shows the picture itself, edge to edge.
+    maker->setCurrentCell(1, 1);
+    maker->resize(900, 500);
+    const QRect cell = grid->visualRect(grid->model()->index(1, 2));
+    const QImage shown = grid->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(cell.center())), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(cell.topLeft() + QPoint(2, 2))), QColor(Qt::blue));
+    maker->setCurrentCell(2, 3);
+    button("Command3D3")->click();
+    EXPECT_TRUE(maker->table().picture(2, 3).isNull());
+}
+
+TEST_F(TableMakerTest, NewTableChecksItsValues)
+{
+    ScriptedPrompter prompter;
+    NewTableDialog* dialog = newTableDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "New Table");
+    auto* columns = dialog->findChild<QRadioButton*>("Option3D2");
+    auto* count = dialog->findChild<QLineEdit*>("Text1");
+    auto* custom = dialog->findChild<QRadioButton*>("Option3D4");
+    auto* width = dialog->findChild<QLineEdit*>("Text2");
+    auto* ok = dialog->findChild<QPushButton*>("Command3D1");
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>("Option3D1")->isChecked());
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>("Option3D3")->isChecked());
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("Check3D1")->isChecked());
+    EXPECT_EQ(count->maxLength(), 3);
+
+    const struct
+    {
+        const char* columns;
+        const char* width; // nullptr: default width
+        const char* message;
+        int type;
+        const char* title;
+    } refused[] = {
+        {"1", nullptr, "Sorry, you may only have a minimum of 2 colums per table", 64, "QUENTARO"},
+        {"", nullptr, "Sorry, you may only have a minimum of 2 colums per table", 64, "QUENTARO"},
+        {"31", nullptr, "Sorry, you may only have a maximum of 30 colums per table", 64,
+         "QUENTARO"},
+        {"3", "0", "The colum width is set to low, minimum is 1 character", 0, "Velkor"},
+        {"3", "31", "The colum width is set to high, maximum is 30 characters", 64, "QUENTARO"},
+    };
+    for (const auto& c : refused) {
+        prompter.boxes.clear();
+        columns->setChecked(true);
+        count->setText(c.columns);
+        if (c.width) {
+            custom->setChecked(true);
+            width->setText(c.width);
+        } else {
+            dialog->findChild<QRadioButton*>("Option3D3")->setChecked(true);
+        }
+        ok->click();
+        ASSERT_EQ(prompter.boxes.size(), 1) << c.columns;
+        EXPECT_EQ(prompter.boxes[0].text, c.message);
+        EXPECT_EQ(prompter.boxes[0].type, c.type);
+        EXPECT_EQ(prompter.boxes[0].title, c.title);
+        EXPECT_TRUE(dialog->isVisible()) << c.columns;
+    }
+
+    // 28 columns of 12 characters, as a database.
+    prompter.boxes.clear();
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("dropped");
+    count->setText("28");
+    custom->setChecked(true);
+    width->setText("12");
+    dialog->findChild<QCheckBox*>("Check3D1")->setChecked(true);
+    ok->click();
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
+    const TableData& t = maker->table();
+    EXPECT_EQ(t.ColumnCount, 29);
+    EXPECT_EQ(t.Kind, MultiColumnDatabase);
+    EXPECT_EQ(t.name(26), "Z");
+    EXPECT_EQ(t.name(27), "AA");
+    EXPECT_EQ(t.name(28), "AB");
+    EXPECT_EQ(t.width(28), 12 * 120);
+    EXPECT_EQ(t.cell(1, 1), "");
+    EXPECT_EQ(grid->model()->columnCount(), 28);
+}
+
+TEST_F(TableMakerTest, NewTableChartAndCancel)
+{
+    NewTableDialog* dialog = newTableDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>("Check3D1")->setChecked(true);
+    dialog->findChild<QPushButton*>("Command3D1")->click();
+    EXPECT_EQ(maker->table().ColumnCount, 2);
+    EXPECT_EQ(maker->table().Kind, OneColumnDatabase);
+    EXPECT_EQ(maker->table().name(1), "A");
+
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("stays");
+    dialog = newTableDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("Text1")->setText("9");
+    dialog->findChild<QRadioButton*>("Option3D2")->setChecked(true);
+    dialog->findChild<QPushButton*>("Command3D2")->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(maker->table().ColumnCount, 2);
+    EXPECT_EQ(maker->table().cell(1, 1), "stays");
+}
+
+TEST_F(TableMakerTest, SaveAndOpenThroughTheFileDialog)
+{
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("Goblin");
+    const QString path = dir.filePath("monsters");
+    AnswerNextFileDialog(path);
+    button("Command3D11")->click();
+    EXPECT_EQ(maker->windowTitle(), path);
+    EXPECT_FALSE(maker->table().Modified);
+    TableData back = loaded(path);
+    EXPECT_EQ(back.cell(1, 1), "Goblin");
+    EXPECT_EQ(back.ColumnCount, 5);
+
+    const QString other = savedTable("other", 2, 3);
+    AnswerNextFileDialog(other);
+    button("Command3D4")->click();
+    EXPECT_EQ(maker->windowTitle(), other);
+    EXPECT_EQ(maker->table().ColumnCount, 3);
+    EXPECT_EQ(maker->table().cell(3, 2), "r3c2");
+    EXPECT_EQ(maker->linksDirectory(), dir.path());
+
+    // Not a table: told, and the grid stays.
+    writeAll(dir.filePath("junk"), "hello");
+    ScriptedPrompter prompter;
+    AnswerNextFileDialog(dir.filePath("junk"));
+    button("Command3D4")->click();
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.contains("is not a table"));
+    EXPECT_EQ(prompter.boxes[0].type, MsgWarning);
+    EXPECT_EQ(maker->table().cell(3, 2), "r3c2");
+    EXPECT_EQ(maker->windowTitle(), other);
+
+    // A text link takes the chosen path.
+    maker->setCurrentCell(2, 1);
+    AnswerNextFileDialog(dir.filePath("junk"));
+    button("Command3D13")->click();
+    EXPECT_EQ(maker->table().cell(2, 1), "~" + dir.filePath("junk"));
+    CancelNextFileDialog();
+    button("Command3D11")->click();
+    EXPECT_EQ(maker->windowTitle(), other);
+}
+
+TEST_F(TableMakerTest, OpenRequestLoadsForDisplay)
+{
+    const QString path = savedTable("display", 3, 4);
+    DialogExchange& exchange = DialogExchange::instance();
+    maker->setCurrentCell(4, 3);
+    exchange.Text = path;
+    exchange.Directory = dir.path() + "/links";
+    exchange.State = ExchangeOpenTable;
+    ASSERT_TRUE(ShowNamedWindow("Form10"));
+    EXPECT_EQ(exchange.State, ExchangeCancel);
+    EXPECT_EQ(maker->windowTitle(), path);
+    EXPECT_EQ(maker->linksDirectory(), dir.path() + "/links");
+    EXPECT_EQ(maker->currentRow(), 1);
+    EXPECT_EQ(maker->currentColumn(), 1);
+    EXPECT_EQ(maker->table().cell(4, 3), "r4c3");
+
+    // A modified table is not replaced without asking.
+    maker->setCurrentCell(2, 2);
+    maker->putIntoCurrentCell("my work");
+    ScriptedPrompter prompter;
+    prompter.answer(AnswerNo);
+    exchange.Text = savedTable("second", 2, 2);
+    exchange.State = ExchangeOpenTable;
+    ShowNamedWindow("Form10");
+    EXPECT_EQ(exchange.State, ExchangeCancel);
+    EXPECT_EQ(maker->table().cell(2, 2), "my work");
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].type, MsgQuestion);
+    prompter.answer(AnswerYes);
+    exchange.State = ExchangeOpenTable;
+    ShowNamedWindow("Form10");
+    EXPECT_EQ(maker->table().cell(2, 2), "r2c2");
+}
+
+TEST_F(TableMakerTest, ConvertRequestLeavesTheUsersTable)
+{
+    writeAll(dir.filePath("note.txt"), "a note");
+    TableData source = filledTable(2, 1, 3);
+    source.setCell(2, 2, "~" + dir.filePath("note.txt"));
+    const QString path = dir.filePath("source");
+    ASSERT_TRUE(SaveTable(source, path, dir.path(), nullptr));
+    QDir(dir.path()).mkpath("module");
+    const QString module = dir.filePath("module");
+
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("unsaved work");
+    DialogExchange& exchange = DialogExchange::instance();
+    exchange.Text = path;
+    exchange.Target = module + "/source";
+    exchange.Directory = module;
+    exchange.State = ExchangeConvertTable;
+    ASSERT_TRUE(ShowNamedWindow("Form10"));
+    EXPECT_EQ(exchange.State, ExchangeCancel);
+    EXPECT_EQ(maker->table().cell(1, 1), "unsaved work");
+    EXPECT_TRUE(maker->table().Modified);
+    EXPECT_EQ(maker->windowTitle(), "TABLE MAKER");
+
+    const QByteArray bytes = readAll(module + "/source");
+    EXPECT_EQ(infoOf(bytes, 4), -1);
+    EXPECT_EQ(fieldOf(bytes, 2, 2), QString("~note.txt").leftJustified(50));
+    EXPECT_EQ(readAll(module + "/note.txt"), "a note");
+
+    // With no table maker open, none is made; a source that is no table is told.
+    maker->closeMaker();
+    QCoreApplication::processEvents();
+    ScriptedPrompter prompter;
+    writeAll(dir.filePath("junk"), "x");
+    exchange.Text = dir.filePath("junk");
+    exchange.Target = module + "/junk";
+    exchange.State = ExchangeConvertTable;
+    ShowNamedWindow("Form10");
+    EXPECT_EQ(exchange.State, ExchangeCancel);
+    EXPECT_EQ(openTableMaker(), nullptr);
+    EXPECT_FALSE(QFile::exists(module + "/junk"));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.contains("is not a table"));
+}
+
+TEST(TableFile, TheModelKeepsTextsTheFileCannotHoldUntilSaved)
+{
+    TableData t;
+    const QString texts[] = {"plain", "two  spaces  ", QString(60, u'q'),
+                             QString::fromUtf8("\u03a9mega"), "   "};
+    for (int i = 0; i < 5; ++i)
+        t.setCell(i + 1, 1, texts[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(t.cell(i + 1, 1), texts[i]) << i;
+    EXPECT_TRUE(t.rowHasText(5)); // blanks are text until stored
+    // What the file holds: cut, no trailing blanks, '?' beyond Latin-1.
+    TableData back;
+    QString error;
+    ASSERT_TRUE(ParseTable(TableBytes(t), back, {}, &error));
+    EXPECT_EQ(back.cell(1, 1), "plain");
+    EXPECT_EQ(back.cell(2, 1), "two  spaces");
+    EXPECT_EQ(back.cell(3, 1), QString(50, u'q'));
+    EXPECT_EQ(back.cell(4, 1), "?mega");
+    EXPECT_EQ(back.cell(5, 1), "");
+    // Setting a text that fits drops the kept one.
+    t.setCell(3, 1, "short");
+    EXPECT_EQ(t.cell(3, 1), "short");
+    TableData copy = t;
+    EXPECT_EQ(copy.cell(4, 1), texts[3]);
+}
+
+TEST_F(TableMakerTest, LinkCellsUseTheViewerAndTheSoundCall)
+{
+    QString shownText, shownCaption, played;
+    TableLinkParts& parts = tableLinkParts();
+    const TableLinkParts saved = parts;
+    parts.showText = [&](const QString& text, const QString& caption) {
+        shownText = text;
+        shownCaption = caption;
+    };
+    parts.playSound = [&](const QString& path) {
+        played = path;
+    };
+    const QString notes = dir.filePath("notes.txt");
+    writeAll(notes, "one\ntwo\r\nthree");
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("~" + notes);
+    maker->setCurrentCell(1, 2);
+    maker->putIntoCurrentCell("@" + dir.filePath("roar.wav"));
+    maker->setCurrentCell(1, 3);
+    maker->putIntoCurrentCell("~" + dir.filePath("missing.txt"));
+    maker->activateCell(1, 1);
+    EXPECT_EQ(shownText, "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(shownCaption, notes);
+    maker->activateCell(1, 2);
+    EXPECT_EQ(played, dir.filePath("roar.wav"));
+    maker->activateCell(1, 3);
+    EXPECT_EQ(shownText, ""); // a file that cannot be read shows an empty text
+    parts = saved;
+}
+
+// ---- Table results
+
+namespace {
+
+/** Answers the Select dialogs that open from now on, in order: 1 left, 2 right. */
+class SelectAnswers : public QObject
+{
+public:
+    explicit SelectAnswers(QList<int> answers) : m_answers(std::move(answers))
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &SelectAnswers::poll);
+        m_timer.start();
+    }
+    ~SelectAnswers() override { EXPECT_TRUE(m_answers.isEmpty()) << "Select answers left"; }
+
+    QStringList questions;
+
+private:
+    void poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<SelectDialog*>(w);
+            if (!d || !d->isVisible() || m_seen.contains(d))
+                continue;
+            m_seen.append(d);
+            questions.append(d->findChild<QLabel*>("Label1")->text());
+            if (m_answers.isEmpty()) {
+                ADD_FAILURE() << "unscripted Select: " << questions.last().toStdString();
+                return;
+            }
+            const int a = m_answers.takeFirst();
+            d->findChild<QPushButton*>(a == 1 ? "Command3D1" : "Command3D2")->click();
+        }
+    }
+
+    QList<int> m_answers;
+    QList<QPointer<SelectDialog>> m_seen;
+    QTimer m_timer;
+};
+
+/** Presses the keys on the next calculator, then DONE. */
+void answerCalculator(const QList<const char*>& buttons)
+{
+    QTimer::singleShot(0, [buttons] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "Form12" || !w->isVisible())
+                continue;
+            for (const char* b : buttons)
+                w->findChild<QPushButton*>(b)->click();
+            w->findChild<QPushButton*>("Command3D12")->click();
+        }
+    });
+}
+
+class TableResultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override
+    {
+        if (TableMaker* maker = openTableMaker())
+            maker->closeMaker();
+        QCoreApplication::processEvents();
+    }
+
+    QString table(const char* name, qint16 kind, int columns, int rows)
+    {
+        TableData t = filledTable(columns, 1, rows);
+        t.Kind = kind;
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(SaveTable(t, path, dir.path(), nullptr));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::array<QString, 4> text;
+    std::array<qint16, 4> choice{};
+};
+
+} // namespace
+
+TEST(SelectDialog, AnswersItsTwoChoicesAndCannotBeClosedUnanswered)
+{
+    SelectDialog dialog("Which?", "Left", "Right");
+    EXPECT_EQ(dialog.objectName(), "Form13");
+    EXPECT_EQ(dialog.windowTitle(), "Select");
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Command3D1")->text(), "Left");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Command3D2")->text(), "Right");
+    dialog.show();
+    dialog.close();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.hide();
+    {
+        SelectAnswers answers({2});
+        EXPECT_EQ(AskChoice("Pick one", "A", "B"), 2);
+        EXPECT_EQ(answers.questions, QStringList{"Pick one"});
+    }
+    SelectAnswers answers({1});
+    EXPECT_EQ(AskChoice("Pick one", "A", "B"), 1);
+}
+
+TEST_F(TableResultTest, SetUpAsksForRowsAndColumns)
+{
+    text[1] = table("chart", OneColumnChart, 1, 6);
+    {
+        SelectAnswers answers({1, 1});
+        ASSERT_TRUE(SetUpTableResult(text, choice));
+        EXPECT_EQ(answers.questions,
+                  (QStringList{"This is a 1 colum chart, How do you wish to choose the Row?",
+                               "How do you wish to select this Random Number"}));
+    }
+    EXPECT_EQ(choice[1], OneColumnChart);
+    EXPECT_EQ(choice[2], TrueRandom);
+    EXPECT_EQ(choice[3], 0);
+
+    text[1] = table("multi", MultiColumnTable, 3, 6);
+    {
+        // Row: user input. Column: a formula written now, after one cancelled calculator.
+        SelectAnswers answers({2, 1, 2, 1, 1});
+        QTimer::singleShot(0, [] {
+            // The first calculator is closed with Esc: the question comes again.
+            QTimer::singleShot(50, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "Form12" && w->isVisible())
+                        QTest::keyClick(w, Qt::Key_Escape);
+                QTimer::singleShot(50, [] {
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (w->objectName() != "Form12" || !w->isVisible())
+                            continue;
+                        w->findChild<QPushButton*>("Command3D2(2)")->click();
+                        w->findChild<QPushButton*>("Command3D12")->click();
+                    }
+                });
+            });
+        });
+        ASSERT_TRUE(SetUpTableResult(text, choice));
+        const QString multi = "This is a multiple colum table, How do you wish to choose the ";
+        EXPECT_EQ(answers.questions, (QStringList{multi + "row?", multi + "colum?",
+                                                  "How do you wish to select this Random Number",
+                                                  "When Do you Wish to enter this formula",
+                                                  "When Do you Wish to enter this formula"}));
+    }
+    EXPECT_EQ(choice[1], MultiColumnTable);
+    EXPECT_EQ(choice[2], UserInput);
+    EXPECT_EQ(choice[3], FormulaNow);
+    EXPECT_EQ(text[3], " 2");
+
+    text[1] = table("base", MultiColumnDatabase, 3, 6);
+    {
+        SelectAnswers answers({1, 2, 2});
+        ASSERT_TRUE(SetUpTableResult(text, choice));
+        EXPECT_EQ(answers.questions.first(),
+                  "This is a Database Table, How do you wish to choose the Row?");
+    }
+    EXPECT_EQ(choice[2], FormulaAtEvent);
+    EXPECT_EQ(choice[3], 0);
+
+    ScriptedPrompter prompter;
+    writeAll(dir.filePath("junk"), "x");
+    text[1] = dir.filePath("junk");
+    EXPECT_FALSE(SetUpTableResult(text, choice));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.contains("is not a table"));
+}
+
+TEST_F(TableResultTest, TrueRandomShowsARowOfTheChart)
+{
+    text[1] = table("chart", OneColumnChart, 1, 6);
+    choice = {0, OneColumnChart, TrueRandom, 0};
+    ScriptedPrompter prompter;
+    QSet<int> rows;
+    for (int run = 0; run < 60; ++run)
+        RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 60);
+    for (const auto& box : prompter.boxes) {
+        const int row = box.text.mid(1, box.text.indexOf('c') - 1).toInt();
+        ASSERT_GE(row, 1);
+        ASSERT_LE(row, 6);
+        EXPECT_EQ(box.text, QStringLiteral("r%1c1").arg(row));
+        EXPECT_EQ(box.title, text[1] + QStringLiteral(" ROW:  %1 COL:  1").arg(row));
+        rows.insert(row);
+    }
+    EXPECT_EQ(rows.size(), 6);
+}
+
+TEST_F(TableResultTest, UserInputListsTheColumns)
+{
+    text[1] = table("multi", MultiColumnTable, 3, 5);
+    choice = {0, MultiColumnTable, UserInput, UserInput};
+    ScriptedPrompter prompter;
+    prompter.type("9"); // out of range: asked again
+    prompter.type("");  // cancel: asked again
+    prompter.type("4");
+    prompter.type("2");
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 5);
+    EXPECT_EQ(prompter.boxes[0].text, "enter a value from 1 to  5");
+    EXPECT_EQ(prompter.boxes[0].title, "Pick a Row");
+    EXPECT_EQ(prompter.boxes[3].text,
+              "enter a value from 1 to  3\r\n 1 = A\r\n 2 = B\r\n 3 = C\r\n");
+    EXPECT_EQ(prompter.boxes[3].title, "Pick a Row");
+    EXPECT_EQ(prompter.boxes[4].text, "r4c2");
+    EXPECT_EQ(prompter.boxes[4].title, text[1] + " ROW:  4 COL:  2");
+}
+
+TEST_F(TableResultTest, OutOfRangeNumbersEndTheEvent)
+{
+    text[1] = table("chart", OneColumnChart, 1, 6);
+    const struct
+    {
+        const char* formula;
+        const char* message;
+    } cases[] = {
+        {"9", "Row Value was to large, try again."},
+        {"3-5", "Row Value was to small, try again."},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompter prompter;
+        text[2] = c.formula;
+        choice = {0, OneColumnChart, FormulaNow, 0};
+        RunTableResult(text, choice);
+        ASSERT_EQ(prompter.boxes.size(), 1);
+        EXPECT_EQ(prompter.boxes[0].text, c.message);
+        EXPECT_EQ(prompter.boxes[0].title, "Velkor");
+    }
+    text[1] = table("multi", MultiColumnTable, 2, 6);
+    text[2] = "1";
+    text[3] = "3";
+    choice = {0, MultiColumnTable, FormulaNow, FormulaNow};
+    ScriptedPrompter prompter;
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, "Colum Value was to large, try again.");
+
+    // A table without rows asks nobody for one.
+    TableData empty;
+    empty.ColumnCount = 2;
+    empty.Kind = OneColumnChart;
+    text[1] = dir.filePath("empty");
+    ASSERT_TRUE(SaveTable(empty, text[1], dir.path(), nullptr));
+    choice = {0, OneColumnChart, UserInput, 0};
+    prompter.boxes.clear();
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_NE(prompter.boxes[0].type, -1);
+}
+
+TEST_F(TableResultTest, ADatabaseOpensTheTableMakerAtTheRow)
+{
+    text[1] = table("base", OneColumnDatabase, 2, 8);
+    text[2] = "1+4";
+    choice = {0, OneColumnDatabase, FormulaNow, 0};
+    ScriptedPrompter prompter;
+    RunTableResult(text, choice);
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    TableMaker* maker = openTableMaker();
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->windowTitle(), text[1]);
+    EXPECT_EQ(maker->currentRow(), 5);
+    EXPECT_EQ(maker->linksDirectory(), dir.path() + "/");
+    EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
+}
+
+TEST_F(TableResultTest, LinkCellsAsResults)
+{
+    TableData t = filledTable(1, 1, 4);
+    t.Kind = OneColumnChart;
+    t.RelativeLinks = true;
+    writeAll(dir.filePath("note.txt"), "line");
+    t.setCell(1, 1, "+3D6");
+    t.setCell(2, 1, "~" + dir.filePath("note.txt"));
+    t.setCell(3, 1, "~" + dir.filePath("gone.txt"));
+    t.setCell(4, 1, "@" + dir.filePath("roar.wav"));
+    text[1] = dir.filePath("links");
+    ASSERT_TRUE(SaveTable(t, text[1], dir.path(), nullptr));
+
+    QString shown, caption, played;
+    TableLinkParts& parts = tableLinkParts();
+    const TableLinkParts saved = parts;
+    parts.showText = [&](const QString& s, const QString& c) {
+        shown = s;
+        caption = c;
+    };
+    parts.playSound = [&](const QString& p) {
+        played = p;
+    };
+    ScriptedPrompter prompter;
+    choice = {0, OneColumnChart, FormulaNow, 0};
+    text[2] = "1";
+    RunTableResult(text, choice);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.startsWith("3D6 = "))
+        << prompter.boxes[0].text.toStdString();
+    const int v = prompter.boxes[0].text.mid(6).toInt();
+    EXPECT_GE(v, 3);
+    EXPECT_LE(v, 18);
+    text[2] = "2";
+    RunTableResult(text, choice);
+    EXPECT_EQ(shown, "line\r\n");
+    EXPECT_EQ(caption, dir.path() + "/note.txt");
+    text[2] = "3";
+    RunTableResult(text, choice);
+    EXPECT_EQ(shown, "FILE NOT FOUND");
+    text[2] = "4";
+    RunTableResult(text, choice);
+    EXPECT_EQ(played, dir.path() + "/roar.wav");
+    EXPECT_EQ(prompter.boxes.size(), 1);
+    parts = saved;
 }

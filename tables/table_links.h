@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace orvane {
+
+/**
+ * What the table maker borrows from the link targets: the bitmap and sound choosers, the sound
+ * call and the text viewer. Each is empty until the link targets register it;
+ * the table maker disables a button, or leaves a cell's activation, whose part is missing.
+ */
+struct TableLinkParts
+{
+    /** Shows a chooser and waits: true with the chosen path at OK. */
+    std::function<bool(QString* path)> chooseBitmap;
+    std::function<bool(QString* path)> chooseSound;
+    /** Plays a wave file and returns at once. */
+    std::function<void(const QString& path)> playSound;
+    /** Shows the picture of the file at path in the bitmap viewer under caption. */
+    std::function<void(const QString& path, const QString& caption)> showBitmap;
+    /** Shows text in the text viewer under caption. */
+    std::function<void(const QString& text, const QString& caption)> showText;
+};
+
+TableLinkParts& tableLinkParts();
+
+} // namespace orvane
