@@ -7,6 +7,7 @@
 #include "tools/tools_feature.h"
 #include "tools/graphics_library.h"
 #include "tools/image_operations.h"
+#include "links/links_feature.h"
 
 namespace orvane {
 
@@ -20,6 +21,7 @@ void RegisterFeatures()
     RegisterImageOperations();
     RegisterDungeonFiles();
     RegisterAdventureWindows();
+    RegisterLinks();
 }
 
 } // namespace orvane
