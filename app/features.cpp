@@ -3,11 +3,11 @@
 #include "design/dungeon_commands.h"
 #include "adventure/adventure_windows.h"
 #include "design/printing.h"
+#include "links/links_feature.h"
 #include "tables/tables_feature.h"
-#include "tools/tools_feature.h"
 #include "tools/graphics_library.h"
 #include "tools/image_operations.h"
-#include "links/links_feature.h"
+#include "tools/tools_feature.h"
 
 namespace orvane {
 

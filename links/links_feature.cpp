@@ -9,6 +9,19 @@ void RegisterLinks()
 {
     RegisterDesignWindowExtension(QStringLiteral("links"),
                                   [](DesignWindow& window) { new LinkEvents(window); });
+    SetEventAreaHooks(LinkEventAreaHooks());
+}
+
+EventAreaHooks LinkEventAreaHooks()
+{
+    return {[](DesignWindow& window, QPoint p) {
+                LinkEvents* events = LinkEvents::of(window);
+                return !events || events->beginArea(p);
+            },
+            [](DesignWindow& window, QPoint p, QPoint q) {
+                if (LinkEvents* events = LinkEvents::of(window))
+                    events->finishArea(p, q);
+            }};
 }
 
 } // namespace orvane

@@ -1,4 +1,5 @@
 #include "common/design_registry.h"
+#include "common/drawing_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "design/canvas_view.h"
@@ -11,8 +12,10 @@
 #include "links/link_file.h"
 #include "links/link_menu.h"
 #include "links/link_store.h"
+#include "links/links_feature.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "tools/tool_selection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -568,10 +571,13 @@ protected:
         view = window->canvasView();
         ASSERT_NE(events, nullptr);
         QApplication::processEvents();
+        SetEventAreaHooks(LinkEventAreaHooks());
     }
 
     void TearDown() override
     {
+        SelectTool(ToolKind::Draw);
+        drawingState().LinkGuard = 0;
         SetDesignArea(nullptr);
         delete area;
         designRegistry().clear();
@@ -847,4 +853,60 @@ TEST_F(LinkWindowTest, SaveAndLoadGoThroughTheWindowAndADamagedFileIsTold)
     EXPECT_EQ(prompts.boxes[0].type, MsgWarning);
     EXPECT_TRUE(prompts.boxes[0].text.contains(dir.filePath("keep.LNK")));
     EXPECT_TRUE(events->table().markerOrder().isEmpty());
+}
+
+TEST_F(LinkWindowTest, TheEventAreaToolMakesAnEventFromPressToRelease)
+{
+    ScriptedPrompter prompts;
+    SelectTool(ToolKind::EventArea);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(80, 90));
+    EXPECT_TRUE(view->hasOverlayLayer(CanvasView::RubberBand));
+    QTest::mouseMove(view, QPoint(50, 60));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, 40));
+    EXPECT_EQ(events->table().marker(0), QRect(30, 40, 50, 50));
+    EXPECT_EQ(events->table().CurrentEvent, 0);
+    EXPECT_EQ(events->table().CreationCount, 1);
+    EXPECT_TRUE(events->blinking());
+    EXPECT_FALSE(window->isModified());
+    const QImage map = window->canvas().drawn();
+    EXPECT_EQ(map.pixel(30, 40), qRgb(255, 255, 255)); // neither band nor marker is in the map
+    EXPECT_EQ(map.pixel(79, 89), qRgb(255, 255, 255));
+
+    // A press on the marker selects it and makes no event.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(35, 45));
+    EXPECT_EQ(events->table().SlotFree(), slotFree({0, 1}));
+    // Right presses on the canvas are not the tool's.
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(200, 200));
+    EXPECT_EQ(events->table().SlotFree(), slotFree({0, 1}));
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+}
+
+TEST_F(LinkWindowTest, ThePressThatEndsALinkCommandMakesNoEvent)
+{
+    SelectTool(ToolKind::EventArea);
+    drawingState().LinkGuard = 1;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(drawingState().LinkGuard, 0);
+    EXPECT_EQ(events->table().SlotFree(), slotFree({1, 1}));
+    EXPECT_EQ(events->table().CreationCount, 0);
+}
+
+TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
+{
+    ScriptedPrompter prompts;
+    SelectTool(ToolKind::EventArea);
+    events->table().CreationCount = 200;
+    for (int i = 0; i < 2; ++i) {
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10 + 30 * i));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20, 20 + 30 * i));
+    }
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(prompts.texts(), QStringList({"Can not Create anymore Events"}));
+    EXPECT_FALSE(view->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_EQ(events->table().pendingSlot(), -1);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(150, 150));
+    EXPECT_EQ(events->table().SlotFree(), slotFree({0, 0}));
+    EXPECT_EQ(events->table().CreationCount, 202); // the two took the free slots 0 and 1
 }
