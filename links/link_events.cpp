@@ -120,6 +120,18 @@ void LinkEvents::DeselectEvent()
     repaint();
 }
 
+void LinkEvents::pauseBlinking()
+{
+    m_timer.stop();
+    m_borderOn = true;
+    repaint();
+}
+
+void LinkEvents::resumeBlinking()
+{
+    m_timer.start();
+}
+
 void LinkEvents::ShowKindInMenu(qint16 kind)
 {
     ClearKindMenu();

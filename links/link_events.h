@@ -55,6 +55,12 @@ public:
     /** "&Delete Link": removes the current event's marker and frees its slot. */
     void deleteLink();
 
+    /** A Link command's dialog opens: the blinking stops and the current marker keeps its
+     * border, the Link menu as it is. */
+    void pauseBlinking();
+    /** The dialog has answered: the current event blinks again. */
+    void resumeBlinking();
+
     /** One tick of Timer2. */
     void blink();
     QTimer& blinkTimer() { return m_timer; }

@@ -2,6 +2,7 @@
 
 #include "design/design_commands.h"
 #include "links/link_events.h"
+#include "links/link_setup.h"
 
 namespace orvane {
 
@@ -10,6 +11,7 @@ void RegisterLinks()
     RegisterDesignWindowExtension(QStringLiteral("links"),
                                   [](DesignWindow& window) { new LinkEvents(window); });
     SetEventAreaHooks(LinkEventAreaHooks());
+    RegisterLinkSetupCommands();
 }
 
 EventAreaHooks LinkEventAreaHooks()

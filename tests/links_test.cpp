@@ -6,6 +6,7 @@
 #include "design/design_commands.h"
 #include "design/design_window.h"
 #include "design/design_windows.h"
+#include "file_dialog_driver.h"
 #include "links/event_record.h"
 #include "links/event_table.h"
 #include "links/link_events.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -909,4 +911,122 @@ TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(150, 150));
     EXPECT_EQ(events->table().SlotFree(), slotFree({0, 0}));
     EXPECT_EQ(events->table().CreationCount, 202); // the two took the free slots 0 and 1
+}
+
+// ---- Setup commands -------------------------------------------------------------------------
+
+class LinkSetupTest : public LinkWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        ClearFileDialogAnswers();
+        LinkWindowTest::TearDown();
+    }
+    /** A "Show Bitmap" event, current and blinking. */
+    EventRecord& bitmapEvent()
+    {
+        const int slot = makeEvent({10, 10}, {60, 50});
+        EventRecord& r = *events->table().record(slot);
+        r.Kind = ShowBitmap;
+        r.Text[1] = "/pics/orc.bmp";
+        events->ShowKindInMenu(ShowBitmap);
+        return r;
+    }
+    QString file(const QString& name) const
+    {
+        const QString path = dir.filePath(name);
+        writeAll(path, "x");
+        return path;
+    }
+};
+
+TEST_F(LinkSetupTest, ACancelledSetupKeepsTheEventAndShowsItsKindAgain)
+{
+    const EventRecord& r = bitmapEvent();
+    const EventRecord before = r;
+    CancelNextFileDialog();
+    int guardWhileOpen = -1;
+    QStringList checkedWhileOpen;
+    QTimer::singleShot(0, [&] {
+        guardWhileOpen = drawingState().LinkGuard;
+        checkedWhileOpen = checkedItems();
+    });
+    item("LTEXTFILE")->trigger();
+    EXPECT_EQ(PendingFileDialogAnswers(), 0);
+    EXPECT_EQ(guardWhileOpen, 1);
+    EXPECT_EQ(checkedWhileOpen, QStringList({"LTEXTFILE"}));
+    EXPECT_EQ(r, before);
+    EXPECT_EQ(checkedItems(), QStringList({"LSHOWBITMAP"}));
+    EXPECT_EQ(drawingState().LinkGuard, 0);
+    EXPECT_TRUE(events->blinking());
+}
+
+TEST_F(LinkSetupTest, AChosenFileGivesTheEventItsKindPathAndFolder)
+{
+    const struct
+    {
+        const char* item;
+        qint16 kind;
+    } commands[] = {{"LDISPLAYATABLE", DisplayTable}, {"LTEXTFILE", ShowTextFile}};
+    const QString path = file("x.txt");
+    for (const auto& c : commands) {
+        const EventRecord& r = bitmapEvent();
+        AnswerNextFileDialog(path);
+        item(c.item)->trigger();
+        EXPECT_EQ(r.Kind, c.kind) << c.item;
+        EXPECT_EQ(r.Text[1], path) << c.item;
+        EXPECT_EQ(r.Text[2], dir.path()) << c.item;
+        EXPECT_EQ(checkedItems(), QStringList({c.item}));
+        EXPECT_TRUE(events->blinking());
+        EXPECT_FALSE(window->isModified());
+    }
+}
+
+TEST_F(LinkSetupTest, APathTooLongForALinkIsToldAndNotStored)
+{
+    ScriptedPrompter prompts;
+    const EventRecord& r = bitmapEvent();
+    const EventRecord before = r;
+    QDir().mkpath(dir.filePath("a-folder-name-that-makes-the-path-long"));
+    const QString path = file("a-folder-name-that-makes-the-path-long/t.tbl");
+    ASSERT_GT(path.size(), 40);
+    AnswerNextFileDialog(path);
+    item("LDISPLAYATABLE")->trigger();
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_TRUE(prompts.boxes[0].text.contains(path));
+    EXPECT_TRUE(prompts.boxes[0].text.contains("too long"));
+    EXPECT_EQ(r, before);
+    EXPECT_EQ(checkedItems(), QStringList({"LSHOWBITMAP"}));
+}
+
+TEST_F(LinkSetupTest, RollDiceTakesTheCalculatorsFormula)
+{
+    const EventRecord& r = bitmapEvent();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "Form12" || !w->isVisible())
+                continue;
+            for (const char* button :
+                 {"Command3D2(3)", "Command3D3", "Command3D2(6)", "Command3D12"})
+                w->findChild<QPushButton*>(button)->click();
+        }
+    });
+    item("LROLLDICE")->trigger();
+    EXPECT_EQ(r.Kind, RollDice);
+    EXPECT_EQ(r.Text[1], " 3D 6");
+    EXPECT_EQ(r.Text[2], ""); // dice leave the folder text alone
+    EXPECT_EQ(checkedItems(), QStringList({"LROLLDICE"}));
+}
+
+TEST_F(LinkSetupTest, WithoutACurrentEventNothingOpens)
+{
+    makeEvent({10, 10}, {60, 50});
+    events->deleteLink();
+    events->ShowKindInMenu(ShowGif);
+    CancelNextFileDialog();
+    item("LTEXTFILE")->trigger();
+    EXPECT_EQ(PendingFileDialogAnswers(), 1);
+    EXPECT_EQ(checkedItems(), QStringList({"LSHOWGIF"}));
+    EXPECT_EQ(drawingState().LinkGuard, 0);
 }
