@@ -5,9 +5,9 @@
 #include "design/printing.h"
 #include "links/links_feature.h"
 #include "tables/tables_feature.h"
+#include "tools/tools_feature.h"
 #include "tools/graphics_library.h"
 #include "tools/image_operations.h"
-#include "tools/tools_feature.h"
 
 namespace orvane {
 

@@ -1,7 +1,9 @@
 #include "links/links_feature.h"
 
 #include "design/design_commands.h"
+#include "design/dungeon_commands.h"
 #include "links/link_events.h"
+#include "links/link_file.h"
 #include "links/link_setup.h"
 
 namespace orvane {
@@ -12,6 +14,11 @@ void RegisterLinks()
                                   [](DesignWindow& window) { new LinkEvents(window); });
     SetEventAreaHooks(LinkEventAreaHooks());
     RegisterLinkSetupCommands();
+    SetLinkFileHandlers([](DesignWindow& window, const QString& path, const QString& directory,
+                           bool module) { SaveLinks(window, path, directory, module); },
+                        [](DesignWindow& window, const QString& path, const QString& directory) {
+                            LoadLinks(window, path, directory);
+                        });
 }
 
 EventAreaHooks LinkEventAreaHooks()

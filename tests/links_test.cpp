@@ -6,6 +6,7 @@
 #include "design/design_commands.h"
 #include "design/design_window.h"
 #include "design/design_windows.h"
+#include "design/dungeon_commands.h"
 #include "file_dialog_driver.h"
 #include "links/event_record.h"
 #include "links/event_table.h"
@@ -573,7 +574,7 @@ protected:
         view = window->canvasView();
         ASSERT_NE(events, nullptr);
         QApplication::processEvents();
-        SetEventAreaHooks(LinkEventAreaHooks());
+        RegisterLinks(); // tests of other features may have taken its hooks away
     }
 
     void TearDown() override
@@ -1029,4 +1030,45 @@ TEST_F(LinkSetupTest, WithoutACurrentEventNothingOpens)
     EXPECT_EQ(PendingFileDialogAnswers(), 1);
     EXPECT_EQ(checkedItems(), QStringList({"LSHOWGIF"}));
     EXPECT_EQ(drawingState().LinkGuard, 0);
+}
+
+// ---- Through the dungeon commands ---------------------------------------------------------
+
+TEST_F(LinkSetupTest, SaveAndLoadDungeonCarryTheEventsAndAModuleItsFiles)
+{
+    ScriptedPrompter prompts;
+    QDir().mkpath(dir.filePath("maps"));
+    QDir().mkpath(dir.filePath("module"));
+    const QString table = file("loot.tbl");
+    makeEvent({10, 10}, {60, 50});
+    events->table().record(0)->Kind = RollDice;
+    events->table().record(0)->Text[1] = "2D6";
+    makeEvent({100, 10}, {160, 50});
+    *events->table().record(1) = event(ShowTableResult, dir.path(), table, "1D6", "");
+    events->table().record(1)->Choice = {0, 2, 2, 0};
+
+    AnswerNextFileDialog(dir.filePath("maps/cave.dng"));
+    SaveDungeon(*window);
+    EXPECT_EQ(readAll(dir.filePath("maps/cave.LNK")).size(), 2 * 214);
+
+    AnswerNextFileDialogAsModule(dir.filePath("module/cave.dng"));
+    SaveDungeon(*window);
+    EXPECT_EQ(readAll(dir.filePath("module/loot.tbl")), "x");
+    const QByteArray moduleLinks = readAll(dir.filePath("module/cave.LNK"));
+    ASSERT_EQ(moduleLinks.size(), 2 * 214);
+    EXPECT_EQ(moduleLinks.mid(214 + 46, 40).trimmed(), "loot.tbl");
+
+    // Loaded into a window of its own, the module's events point into its folder.
+    events->table().CurrentEvent = 0;
+    events->deleteLink();
+    AnswerNextFileDialog(dir.filePath("module/cave.dng"));
+    LoadDungeon(*window);
+    EXPECT_EQ(events->table().SlotFree(), slotFree({0, 0}));
+    EXPECT_EQ(events->table().marker(1), QRect(100, 10, 60, 40));
+    EXPECT_EQ(events->table().record(0)->Text[1], "2D6");
+    EXPECT_EQ(events->table().record(1)->Text[1], dir.filePath("module/loot.tbl"));
+    EXPECT_EQ(events->table().record(1)->Text[2], "1D6");
+    EXPECT_EQ(events->table().record(1)->Choice[2], 2);
+    EXPECT_EQ(PendingFileDialogAnswers(), 0);
+    EXPECT_TRUE(prompts.boxes.isEmpty()) << prompts.texts().join(" | ").toStdString();
 }
