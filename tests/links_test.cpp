@@ -1,7 +1,9 @@
 #include "common/design_registry.h"
+#include "common/dialog_exchange.h"
 #include "common/drawing_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
+#include "common/window_openers.h"
 #include "design/canvas_view.h"
 #include "design/design_commands.h"
 #include "design/design_window.h"
@@ -1071,4 +1073,36 @@ TEST_F(LinkSetupTest, SaveAndLoadDungeonCarryTheEventsAndAModuleItsFiles)
     EXPECT_EQ(events->table().record(1)->Choice[2], 2);
     EXPECT_EQ(PendingFileDialogAnswers(), 0);
     EXPECT_TRUE(prompts.boxes.isEmpty()) << prompts.texts().join(" | ").toStdString();
+}
+
+TEST_F(LinkSetupTest, AModuleSaveAsksTheTableMakerToConvertEachTableAndWaits)
+{
+    QDir().mkpath(dir.filePath("module"));
+    const QString table = file("orcs.tbl");
+    makeEvent({10, 10}, {60, 50});
+    *events->table().record(0) = event(DisplayTable, {}, table, dir.path());
+    DialogExchange& exchange = DialogExchange::instance();
+
+    QStringList requests;
+    bool answeredBeforeReturn = false;
+    RegisterWindowOpener("Form10", [&] {
+        requests << QString::number(exchange.State) + " " + exchange.Text + " > " +
+                        exchange.Target + " in " + exchange.Directory;
+        // The table maker answers later, as a window would.
+        QTimer::singleShot(30, [&] {
+            exchange.State = ExchangeCancel;
+            answeredBeforeReturn = true;
+        });
+    });
+    const QString module = dir.filePath("module") + "/";
+    const bool written = SaveLinks(*window, module + "cave.dng", module, true);
+    UnregisterWindowOpener("Form10");
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(answeredBeforeReturn);
+    EXPECT_EQ(requests, QStringList({"30 " + table + " > " + module + "orcs.tbl in " + module}));
+
+    // Without a table maker the copy stays as it is and nothing waits.
+    exchange.State = ExchangeCancel;
+    RequestTableConversion(table, module + "orcs.tbl", module);
+    EXPECT_EQ(exchange.State, ExchangeCancel);
 }
