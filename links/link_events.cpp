@@ -34,6 +34,7 @@ LinkEvents::LinkEvents(DesignWindow& window)
     setLinkMenuEnabled(true);
 
     if (m_view) {
+        m_filtered = m_view;
         m_view->installEventFilter(this);
         m_view->setOverlayLayer(CanvasView::EventMarkers,
                                 [this](QPainter& painter) { paintMarkers(painter); });
@@ -207,7 +208,7 @@ void LinkEvents::paintMarkers(QPainter& painter) const
 
 bool LinkEvents::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view)
+    if (watched != m_filtered)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -90,6 +90,7 @@ private:
 
     DesignWindow& m_window;
     QPointer<CanvasView> m_view;
+    const QObject* m_filtered = nullptr; ///< the view, compared without a cast: it may be dying
     EventTable m_table;
     QTimer m_timer;
     bool m_borderOn = true;
