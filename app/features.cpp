@@ -3,6 +3,7 @@
 #include "design/dungeon_commands.h"
 #include "adventure/adventure_windows.h"
 #include "design/printing.h"
+#include "links/links_feature.h"
 #include "tables/tables_feature.h"
 #include "tools/tools_feature.h"
 #include "tools/graphics_library.h"
@@ -20,6 +21,7 @@ void RegisterFeatures()
     RegisterImageOperations();
     RegisterDungeonFiles();
     RegisterAdventureWindows();
+    RegisterLinks();
 }
 
 } // namespace orvane

@@ -99,8 +99,8 @@ DesignWindow::DesignWindow(int slot, QWidget* parent)
     createControls();
     createMenus();
 
-    // Load. The events' start state belongs here, after the controls, once events exist; the
-    // text and colour properties come from the tools' extension at the end of the load.
+    // Load. The events' start state (links) and the text and colour properties (tools) come from
+    // the features' extensions at the end of the load.
     m_canvasTwips.setY(kCanvasTop);
     resize(toPixels(kStartSize.width()), toPixels(kStartSize.height()));
     layoutControls();

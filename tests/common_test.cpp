@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/profile.h"
 #include "common/program_paths.h"
+#include "common/record_io.h"
 #include "common/settings.h"
 #include "test_files.h"
 
@@ -97,6 +98,43 @@ TEST(NumberParse, IntegerConversionRoundsHalvesToEven)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToInteger(c.value), c.result) << c.value;
+}
+
+TEST(RecordIo, IntegersAreLittleEndianAndSigned)
+{
+    QByteArray record(8, '\0');
+    PutInt16(record.data(), -2);
+    PutInt16(record.data() + 2, 0x1234);
+    PutInt32(record.data() + 4, -70000);
+    EXPECT_EQ(record.toHex(), QByteArray("feff3412"
+                                         "90eefeff"));
+    EXPECT_EQ(GetInt16(record.data()), -2);
+    EXPECT_EQ(GetInt16(record.data() + 2), 0x1234);
+    EXPECT_EQ(GetInt32(record.data() + 4), -70000);
+}
+
+TEST(RecordIo, TextsArePaddedCutAndReadWithoutTrailingBlanks)
+{
+    const struct
+    {
+        QString text;
+        QByteArray stored;
+        QString readBack;
+    } cases[] = {
+        {"ab", "ab   ", "ab"},
+        {"abcdefg", "abcde", "abcde"},
+        {"", "     ", ""},
+        {" a b ", " a b ", " a b"},
+        {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "\xe9t\xe9  ",
+         QString::fromUtf8("\xc3\xa9t\xc3\xa9")},
+        {QString::fromUtf8("\xe2\x82\xac"), "?    ", "?"},
+    };
+    for (const auto& c : cases) {
+        QByteArray record(7, 'x');
+        PutText(record.data() + 1, 5, c.text);
+        EXPECT_EQ(record, "x" + c.stored + "x") << c.text.toStdString();
+        EXPECT_EQ(GetText(record.data() + 1, 5), c.readBack) << c.text.toStdString();
+    }
 }
 
 class ProfileTest : public ::testing::Test

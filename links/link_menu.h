@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace orvane {
+
+class DesignWindow;
+
+/** Object names of the Link menu's items. */
+inline const QString kPerformLinkItem = QStringLiteral("PRELINK");
+inline const QString kDeleteLinkItem = QStringLiteral("DELETELINK");
+inline const QString kSetupLinkMenu = QStringLiteral("SETUPLINK");
+inline const QString kTableLinkMenu = QStringLiteral("LTABLE");
+
+/** One of the eight items under "&Setup Link" that set an event's kind. */
+struct LinkKindItem
+{
+    const char* name;
+    const char* caption;
+    qint16 kind;
+};
+
+/** The kind items in menu order: the two of "Table", then the six below it. */
+const QList<LinkKindItem>& LinkKindItems();
+
+/**
+ * What a Link menu command does in a design window: "&Preform Link" (kPerformLinkItem) and
+ * the eight kind items (their names in LinkKindItems). Until a handler is set, a command does
+ * nothing, and a kind item keeps the check mark it had.
+ */
+using LinkCommandHandler = std::function<void(DesignWindow&)>;
+void SetLinkCommandHandler(const QString& itemName, LinkCommandHandler handler);
+LinkCommandHandler LinkCommand(const QString& itemName);
+
+/**
+ * Fills menu with "&Preform Link", "&Delete Link" and the "&Setup Link" submenu (with its
+ * "Table" submenu), ahead of any item it holds. deleteLink runs "&Delete Link".
+ */
+void BuildLinkMenu(DesignWindow& window, QMenu& menu, std::function<void()> deleteLink);
+
+} // namespace orvane
