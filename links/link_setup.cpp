@@ -8,6 +8,7 @@
 #include "links/link_events.h"
 #include "links/link_menu.h"
 #include "tables/calculator_dialog.h"
+#include "tables/table_result.h"
 
 #include <QAction>
 #include <QPointer>
@@ -30,13 +31,18 @@ std::optional<QString> misfit(const QString& text)
     return std::nullopt;
 }
 
-/** A file chosen in the file dialog: its path and its folder. */
-std::optional<SetupAnswer> askFile()
+/** A file chosen in the file dialog: its path in Text[1], its folder in Text[folderText]. */
+SetupDialog askFile(int folderText)
 {
-    if (AskForFile(ExchangeWaiting) != ExchangeFirst)
-        return std::nullopt;
-    const DialogExchange& exchange = DialogExchange::instance();
-    return SetupAnswer{exchange.Text, exchange.Directory};
+    return [folderText]() -> std::optional<SetupAnswer> {
+        if (AskForFile(ExchangeWaiting) != ExchangeFirst)
+            return std::nullopt;
+        const DialogExchange& exchange = DialogExchange::instance();
+        SetupAnswer answer;
+        answer.text[1] = exchange.Text;
+        answer.text[folderText] = exchange.Directory;
+        return answer;
+    };
 }
 
 std::optional<SetupAnswer> askFormula()
@@ -44,12 +50,20 @@ std::optional<SetupAnswer> askFormula()
     QString formula;
     if (!AskFormula(&formula))
         return std::nullopt;
-    return SetupAnswer{formula, std::nullopt};
+    SetupAnswer answer;
+    answer.text[1] = formula;
+    return answer;
+}
+
+bool askTableQuestions(EventRecord& event)
+{
+    return SetUpTableResult(event.Text, event.Choice);
 }
 
 } // namespace
 
-void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialog)
+void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialog,
+                     const SetupCompletion& complete)
 {
     QPointer<LinkEvents> events = LinkEvents::of(window);
     if (!events)
@@ -77,18 +91,31 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
     EventRecord* record = events->table().inUse(slot) ? events->table().record(slot) : nullptr;
     bool stored = false;
     if (answer && record) {
-        std::optional<QString> why = misfit(answer->text1);
-        if (!why && answer->text2)
-            why = misfit(*answer->text2);
-        if (why) {
-            ShowMessage(*why, MsgInformation);
-        } else {
-            record->Kind = kind;
-            record->Text[1] = answer->text1;
-            if (answer->text2)
-                record->Text[2] = *answer->text2;
-            stored = true;
+        std::optional<QString> why;
+        for (const std::optional<QString>& text : answer->text) {
+            if (text && !why)
+                why = misfit(*text);
         }
+        EventRecord changed = *record;
+        changed.Kind = kind;
+        for (int i = 0; i < 4; ++i) {
+            if (answer->text[i])
+                changed.Text[i] = *answer->text[i];
+        }
+        if (why)
+            ShowMessage(*why, MsgInformation);
+        else if (!complete || complete(changed))
+            stored = true;
+        // The questions may have let the window go, or its events be replaced.
+        record = events && events->table().inUse(slot) ? events->table().record(slot) : nullptr;
+        if (stored && record)
+            *record = changed;
+        else
+            stored = false;
+    }
+    if (!events) {
+        state.LinkGuard = 0;
+        return;
     }
     if (!stored)
         events->ShowKindInMenu(record ? record->Kind : before);
@@ -103,16 +130,18 @@ void RegisterLinkSetupCommands()
         const char* item;
         qint16 kind;
         SetupDialog dialog;
+        SetupCompletion complete;
     } commands[] = {
-        {"LDISPLAYATABLE", DisplayTable, askFile},
-        {"LTEXTFILE", ShowTextFile, askFile},
-        {"LROLLDICE", RollDice, askFormula},
+        {"LDISPLAYATABLE", DisplayTable, askFile(2), {}},
+        {"LSHOWRESULTSOFTABLE", ShowTableResult, askFile(0), askTableQuestions},
+        {"LTEXTFILE", ShowTextFile, askFile(2), {}},
+        {"LROLLDICE", RollDice, askFormula, {}},
     };
     for (const auto& c : commands) {
-        SetLinkCommandHandler(QLatin1String(c.item),
-                              [kind = c.kind, dialog = c.dialog](DesignWindow& window) {
-                                  RunSetupCommand(window, kind, dialog);
-                              });
+        SetLinkCommandHandler(QLatin1String(c.item), [kind = c.kind, dialog = c.dialog,
+                                                      complete = c.complete](DesignWindow& window) {
+            RunSetupCommand(window, kind, dialog, complete);
+        });
     }
 }
 

@@ -3,22 +3,25 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 #include <optional>
 
 namespace orvane {
 
 class DesignWindow;
+struct EventRecord;
 
-/** What a setup command's dialog answered: the texts for Text[1] and, when given, Text[2]. */
+/** What a setup command's dialog answered: the event's texts it gives (the others stay). */
 struct SetupAnswer
 {
-    QString text1;
-    std::optional<QString> text2;
+    std::array<std::optional<QString>, 4> text;
 };
 
 /** Shows a setup command's dialog and waits; nothing when it was cancelled. */
 using SetupDialog = std::function<std::optional<SetupAnswer>()>;
+/** Asks what else the kind needs once the answer is in the event; false leaves it as it was. */
+using SetupCompletion = std::function<bool(EventRecord&)>;
 
 /**
  * A Setup Link command on window's current event: with the link guard up, the command's kind
@@ -27,10 +30,12 @@ using SetupDialog = std::function<std::optional<SetupAnswer>()>;
  * shows its kind again. A text that does not fit is told, never stored cut. Nothing happens
  * when the current slot holds no event.
  */
-void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialog);
+void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialog,
+                     const SetupCompletion& complete = {});
 
-/** The setup commands whose dialogs exist: "Display A Table" and "Link Text File" through the
- * file dialog, "Roll Dice" through the formula calculator. */
+/** The setup commands whose dialogs exist: "Display A Table", "Show Results of Table" (with the
+ * table's questions) and "Link Text File" through the file dialog, "Roll Dice" through the
+ * formula calculator. */
 void RegisterLinkSetupCommands();
 
 } // namespace orvane

@@ -19,12 +19,15 @@
 #include "links/links_feature.h"
 #include "scripted_prompter.h"
 #include "tables/table_file.h"
+#include "tables/table_model.h"
+#include "tables/table_result.h"
 #include "test_files.h"
 #include "tools/tool_selection.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
@@ -1062,7 +1065,8 @@ TEST_F(LinkSetupTest, SaveAndLoadDungeonCarryTheEventsAndAModuleItsFiles)
     AnswerNextFileDialogAsModule(dir.filePath("module/cave.dng"));
     SaveDungeon(*window);
     TableData converted;
-    ASSERT_TRUE(LoadTable(converted, dir.filePath("module/loot.tbl"), dir.filePath("module"), &error))
+    ASSERT_TRUE(
+        LoadTable(converted, dir.filePath("module/loot.tbl"), dir.filePath("module"), &error))
         << error.toStdString();
     EXPECT_EQ(converted.cell(1, 1), "Gold");
     const QByteArray moduleLinks = readAll(dir.filePath("module/cave.LNK"));
@@ -1114,4 +1118,51 @@ TEST_F(LinkSetupTest, AModuleSaveAsksTheTableMakerToConvertEachTableAndWaits)
     exchange.State = ExchangeCancel;
     RequestTableConversion(table, module + "orcs.tbl", module);
     EXPECT_EQ(exchange.State, ExchangeCancel);
+}
+
+TEST_F(LinkSetupTest, ShowResultsOfTableTakesTheTableAndItsAnswers)
+{
+    TableData chart;
+    chart.Kind = OneColumnChart;
+    chart.ColumnCount = 2;
+    for (int row = 1; row <= 6; ++row)
+        chart.setCell(row, 1, QString("Orc %1").arg(row));
+    const QString path = dir.filePath("orcs.tbl");
+    QString error;
+    ASSERT_TRUE(SaveTable(chart, path, dir.path(), &error)) << error.toStdString();
+
+    // Row by chance, truly at random: the two questions of a one-column chart.
+    QStringList questions;
+    QList<int> answers = {1, 1};
+    QTimer select;
+    QObject::connect(&select, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "Form13" || !w->isVisible() || answers.isEmpty())
+                continue;
+            questions << w->findChild<QLabel*>("Label1")->text();
+            w->findChild<QPushButton*>(answers.takeFirst() == 1 ? "Command3D1" : "Command3D2")
+                ->click();
+        }
+    });
+    select.start(5);
+
+    const EventRecord& r = bitmapEvent();
+    AnswerNextFileDialog(path);
+    item("LSHOWRESULTSOFTABLE")->trigger();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(r.Kind, ShowTableResult);
+    EXPECT_EQ(r.Text[0], dir.path());
+    EXPECT_EQ(r.Text[1], path);
+    EXPECT_EQ(r.Choice[1], OneColumnChart);
+    EXPECT_EQ(r.Choice[2], TrueRandom);
+    EXPECT_EQ(checkedItems(), QStringList({"LSHOWRESULTSOFTABLE"}));
+
+    // A file that is no table is told and the event stays as it was.
+    ScriptedPrompter prompts;
+    const EventRecord before = r;
+    AnswerNextFileDialog(file("notes.txt"));
+    item("LSHOWRESULTSOFTABLE")->trigger();
+    EXPECT_EQ(prompts.boxes.size(), 1);
+    EXPECT_EQ(r, before);
+    EXPECT_EQ(checkedItems(), QStringList({"LSHOWRESULTSOFTABLE"}));
 }
