@@ -68,9 +68,10 @@ void describe(QByteArray& out, const QWidget* w)
 {
     const QWidget* window = ownWindow(w);
     const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
-    out += QJsonDocument(entry(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
-                               window->windowTitle(), global, w->isEnabled(), textOf(w)))
-               .toJson(QJsonDocument::Compact);
+    QJsonObject e = entry(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
+                          window->windowTitle(), global, w->isEnabled(), textOf(w));
+    e.insert(QStringLiteral("top"), w->isWindow());
+    out += QJsonDocument(e).toJson(QJsonDocument::Compact);
     out += '\n';
     // Menu items and menu-bar titles are actions, not widgets: their places come from the menu.
     auto items = [&](const QWidget* owner, auto geometry) {
@@ -102,7 +103,8 @@ void writeSnapshot(const QString& path)
             continue;
         describe(out, top);
         for (QWidget* w : top->findChildren<QWidget*>()) {
-            if (w->isVisible() && !w->isWindow() && (!w->objectName().isEmpty() || qobject_cast<QMenuBar*>(w)))
+            if (w->isVisible() && !w->isWindow() && (!w->objectName().isEmpty() || qobject_cast<QMenuBar*>(w) ||
+                                                   qobject_cast<QMdiSubWindow*>(w)))
                 describe(out, w);
         }
     }

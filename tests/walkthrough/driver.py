@@ -172,9 +172,32 @@ class Desktop:
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
         time.sleep(0.05)
 
+    def _visible_point(self, w):
+        """A point of w that no other top-level window (a palette floating above) covers."""
+        covers = [o for o in self.widgets() if o.get("top") and o["name"] != "MDIForm1"
+                  and o["class"] != "QMenu"
+                  and o["window"] != w["window"]]
+
+        def free(x, y):
+            return not any(o["x"] <= x < o["x"] + o["w"] and o["y"] <= y < o["y"] + o["h"]
+                           for o in covers)
+
+        cx, cy = w["x"] + w["w"] // 2, w["y"] + w["h"] // 2
+        if free(cx, cy):
+            return cx, cy
+        for fy in (0.5, 0.3, 0.7, 0.15, 0.85):
+            for fx in (0.5, 0.7, 0.3, 0.85, 0.15, 0.95, 0.05):
+                x, y = w["x"] + int(w["w"] * fx), w["y"] + int(w["h"] * fy)
+                if free(x, y):
+                    return x, y
+        raise Failure(f"{w['name']} in {w['window']} is covered by another window")
+
     def click(self, w, dx=None, dy=None, button=1):
-        x = w["x"] + (w["w"] // 2 if dx is None else dx)
-        y = w["y"] + (w["h"] // 2 if dy is None else dy)
+        if dx is None and dy is None:
+            x, y = self._visible_point(w)
+        else:
+            x = w["x"] + (w["w"] // 2 if dx is None else dx)
+            y = w["y"] + (w["h"] // 2 if dy is None else dy)
         self.xdo("mousemove", x, y)
         self.xdo("click", button)
         time.sleep(0.2)
@@ -188,6 +211,18 @@ class Desktop:
             self.xdo("mousemove", x0 + px, y0 + py)
         self.xdo("mouseup", 1)
         time.sleep(0.2)
+
+    def move_window(self, title, dx, dy):
+        """Drags a window inside the main window by the visible part of its title bar."""
+        sub = self.find(cls="QMdiSubWindow", window=title)
+        bar = dict(sub, h=18)
+        x, y = self._visible_point(dict(bar, y=sub["y"] + 2, h=14))
+        self.xdo("mousemove", x, y)
+        self.xdo("mousedown", 1)
+        self.xdo("mousemove", x + dx // 2, y + dy // 2)
+        self.xdo("mousemove", x + dx, y + dy)
+        self.xdo("mouseup", 1)
+        time.sleep(0.3)
 
     def key(self, *keys):
         self.xdo("key", *keys)

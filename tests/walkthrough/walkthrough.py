@@ -119,6 +119,42 @@ def walk(desk, build, work):
     stamped = sum(pixel(x, y) != white for x in range(310, 370) for y in range(50, 110))
     check(stamped > 20, "the stamped tile is missing", desk)
 
+    # The table maker: a new two-column table with a row, saved through the file dialog.
+    desk.click(desk.find(name="Command3D3", window="Tools"))
+    # It opens under the palettes; a user moves it aside first.
+    desk.move_window("TABLE MAKER", 300, 300)
+    desk.click(desk.find(name="Command3D10", window="TABLE MAKER"))
+    desk.click(desk.find(name="Option3D2", window="New Table"))
+    count = desk.find(name="Text1", window="New Table")
+    desk.click(count)
+    desk.key("ctrl+a")
+    desk.type("2")
+    desk.click(desk.find(name="Command3D1", window="New Table"))
+    desk.click(desk.find(name="Grid1", window="TABLE MAKER"), dx=60, dy=40)
+    desk.key("ctrl+Home")
+    desk.type("Gold")
+    desk.key("Return")
+    desk.key("Right")
+    desk.type("10")
+    desk.key("Return")
+    desk.shot("table")
+    desk.click(desk.find(name="Command3D11", window="TABLE MAKER"))
+    name = desk.find(name="FileEdit", window="File")
+    desk.click(name)
+    desk.key("ctrl+a")
+    desk.type("loot.tbl")
+    desk.click(desk.find(name="Ok", window="File"))
+    desk.expect_quiet("saving the table")
+    table = os.path.join(data, "loot.tbl")
+    check(os.path.isfile(table) and os.path.getsize(table) % 1554 == 0,
+          "no table file of whole records", desk)
+    dump = subprocess.run([os.path.join(build, "bin", "orvane-tool"), "table", "dump", table],
+                          capture_output=True, text=True)
+    rows = dump.stdout.splitlines()
+    check(dump.returncode == 0 and rows[0] == "#kind,2" and len(rows[1].split(",")) == 2
+          and "Gold,10" in rows, f"the table holds {rows}", desk)
+    desk.click(desk.find(name="Command3D8", window=table))  # captioned by its file now
+
     # The adventure player on the shipped sample: one choice taken.
     desk.click(desk.find(name="Command3D5", window="Tools"))
     before = desk.find(name="Text1", window="Adventure Maker")["text"]
