@@ -1,3 +1,4 @@
+#include "cli/links_commands.h"
 #include "cli/tool.h"
 #include "common/profile.h"
 #include "common/settings.h"
@@ -163,6 +164,7 @@ int exportDungeon(Arguments args)
 {
     QString error;
     const std::optional<QString> gridText = args.takeOption(QStringLiteral("--grid"), &error);
+    const bool events = args.takeFlag(QStringLiteral("--events"));
     if (!error.isEmpty())
         return Fail(error);
     if (args.rest().size() != 2)
@@ -183,9 +185,14 @@ int exportDungeon(Arguments args)
     if (suffix == QLatin1String("dd2vtt") && !(grid > 0 && std::isfinite(grid)))
         return Fail(QStringLiteral("--grid wants a number of pixels above 0"));
 
+    QByteArray linkBytes;
+    if (events && !ReadLinkBytes(LinkFileOf(in), &linkBytes, &error))
+        return Fail(error);
     QImage picture;
     if (!loadDungeon(in, &picture, &error))
         return Fail(error);
+    if (events)
+        OutlineEvents(picture, linkBytes);
     const QByteArray bytes =
         suffix == QLatin1String("png") ? pngBytes(picture) : universalVtt(picture, grid);
     return writeFile(out, bytes, &error) ? 0 : Fail(error);

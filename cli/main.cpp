@@ -28,9 +28,14 @@ const Command kCommands[] = {
      "orvane-tool table import CSV TABLE [--kind 1|2|11|12] [--width CHARS]\n"
      "  Makes a table file from a CSV whose first line holds the column names\n"
      "  (at most 30 columns, 499 rows and 50 characters a cell).\n"},
+    {"links", LinksCommand,
+     "orvane-tool links dump DUNGEON-OR-LNK\n"
+     "  Prints the events of a dungeon's link file (or of a .LNK file), one JSON object a\n"
+     "  line.\n"},
     {"dungeon", DungeonCommand,
-     "orvane-tool dungeon export DUNGEON OUT.png\n"
-     "  Expands a dungeon file (or reads a plain picture) and writes it as PNG.\n"
+     "orvane-tool dungeon export DUNGEON OUT.png [--events]\n"
+     "  Expands a dungeon file (or reads a plain picture) and writes it as PNG; --events\n"
+     "  outlines and numbers the event areas of its link file.\n"
      "orvane-tool dungeon export DUNGEON OUT.dd2vtt [--grid PIXELS]\n"
      "  Writes a Universal VTT file for virtual tabletops, its grid lined up with the map's\n"
      "  (PIXELS: the grid cell, by default the profile's grid spacing GRIDS).\n"

@@ -32,5 +32,6 @@ void Print(const QString& text);
 int RollCommand(Arguments args);
 int TableCommand(Arguments args);
 int DungeonCommand(Arguments args);
+int LinksCommand(Arguments args);
 
 } // namespace orvane::cli

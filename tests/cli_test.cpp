@@ -1,5 +1,6 @@
 #include "common/settings.h"
 #include "design/dungeon_file.h"
+#include "links/event_record.h"
 #include "tables/table_file.h"
 #include "test_files.h"
 
@@ -303,4 +304,78 @@ TEST(ToolDungeon, DamagedFilesGiveOneLineAndStatusOne)
     expectOneLineFailure(tool({"dungeon", "print", dir.filePath("bad.dng"), dir.filePath("o.pdf"),
                                "--page", "a3"}),
                          "--page");
+}
+
+namespace {
+
+/** A link file of three slots: a sound event, a free slot, a dice event. */
+QByteArray threeSlots()
+{
+    EventRecord sound;
+    sound.Kind = PlayWave;
+    sound.Text[1] = "a.wav";
+    sound.Left = 10;
+    sound.Top = 20;
+    sound.Width = 30;
+    sound.Height = 40;
+    EventRecord free;
+    free.FreeMark = 1;
+    free.Slot = 1;
+    EventRecord dice;
+    dice.Slot = 2;
+    dice.Kind = RollDice;
+    dice.Text[1] = "2D6";
+    dice.Choice = {0, 2, 2, 0};
+    dice.Flags[1] = 0;
+    dice.Left = 100;
+    dice.Top = 50;
+    dice.Width = 20;
+    dice.Height = 20;
+    return WriteEventRecord(sound) + WriteEventRecord(free) + WriteEventRecord(dice);
+}
+
+} // namespace
+
+TEST(ToolLinks, DumpsEveryRecordOfADungeonsLinkFileAsJsonLines)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("cave.LNK"), threeSlots());
+    const QString expected =
+        "{\"slot\":0,\"free\":false,\"kind\":5,\"text\":[\"\",\"a.wav\",\"\",\"\"],"
+        "\"choice\":[0,0,0,0],\"flags\":[0,0,0,0],\"rect\":[10,20,30,40]}\n"
+        "{\"slot\":1,\"free\":true,\"kind\":0,\"text\":[\"\",\"\",\"\",\"\"],"
+        "\"choice\":[0,0,0,0],\"flags\":[0,0,0,0],\"rect\":[0,0,0,0]}\n"
+        "{\"slot\":2,\"free\":false,\"kind\":2,\"text\":[\"\",\"2D6\",\"\",\"\"],"
+        "\"choice\":[0,2,2,0],\"flags\":[0,0,0,0],\"rect\":[100,50,20,20]}\n";
+    // Through the dungeon's path and through the link file itself.
+    for (const QString& path : {dir.filePath("cave.dng"), dir.filePath("cave.LNK")}) {
+        const ToolRun run = tool({"links", "dump", path});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected) << path.toStdString();
+    }
+
+    writeAll(dir.filePath("bad.LNK"), threeSlots() + "xyz");
+    expectOneLineFailure(tool({"links", "dump", dir.filePath("bad.LNK")}), "damaged");
+    QByteArray wrongKind = threeSlots();
+    wrongKind[4] = 42; // the first record's kind
+    writeAll(dir.filePath("kind.LNK"), wrongKind);
+    expectOneLineFailure(tool({"links", "dump", dir.filePath("kind.LNK")}), "damaged");
+    expectOneLineFailure(tool({"links", "dump", dir.filePath("none.dng")}), "none.LNK");
+}
+
+TEST(ToolLinks, ExportOutlinesTheEventAreasOnTheMap)
+{
+    QTemporaryDir dir;
+    QImage map(200, 100, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    map.save(dir.filePath("cave.png"));
+    writeAll(dir.filePath("cave.LNK"), threeSlots());
+    const ToolRun run = tool({"dungeon", "export", dir.filePath("cave.png"),
+                              dir.filePath("out.png"), "--events"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage out(dir.filePath("out.png"));
+    EXPECT_EQ(qRed(out.pixel(10, 40)), 220) << "the left edge of the first area";
+    EXPECT_EQ(qGreen(out.pixel(10, 40)), 0);
+    EXPECT_EQ(out.pixel(119, 60), qRgb(220, 0, 0)) << "the right edge of the third";
+    EXPECT_EQ(out.pixel(150, 90), qRgb(255, 255, 255)) << "nothing outside the areas";
 }

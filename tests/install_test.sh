@@ -10,7 +10,7 @@ prefix="$root/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "install test: $*" >&2; exit 1; }
-for f in bin/orvane bin/orvane-help bin/orvane-pack lib/orvane/liborvane.so \
+for f in bin/orvane bin/orvane-help bin/orvane-pack bin/orvane-tool lib/orvane/liborvane.so \
          share/orvane/data/orvane.hlp share/applications/orvane.desktop \
          share/icons/hicolor/48x48/apps/orvane.png share/icons/hicolor/256x256/apps/orvane.png; do
   [ -e "$prefix/$f" ] || fail "missing $f"
