@@ -31,7 +31,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent), m_browser(new QTe
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Velkor Help") : title);
     });
-    resize(720, 600);
+    // Wide enough for the pictures of whole windows.
+    resize(860, 700);
 }
 
 bool HelpViewer::openFile(const QString& path, QString* error)

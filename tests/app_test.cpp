@@ -27,7 +27,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QImage>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -434,6 +437,29 @@ TEST_F(AppTest, HelpInBothWindowsStartsTheViewerOnTheDataFoldersHelpFile)
         EXPECT_TRUE(QFileInfo::exists(folder + "/orvane.hlp")) << "copied in at start-up";
         TearDown();
     }
+}
+
+TEST_F(AppTest, ThePalettesHelpStartsTheViewerOnAGuideWhosePicturesCameWithIt)
+{
+    start();
+    ScriptedPrompter prompts;
+    RecordingHelpStarter starter;
+    auto* palette = main->findChild<QWidget*>("Form1");
+    ASSERT_NE(palette, nullptr);
+    auto* help = palette->findChild<QToolButton*>("Command3D6");
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    ASSERT_EQ(starter.files, QStringList{dataPath() + "orvane.hlp"});
+
+    // The copy in the data folder brings its pictures along.
+    HelpViewer viewer;
+    QString error;
+    ASSERT_TRUE(viewer.openFile(starter.files[0], &error));
+    EXPECT_FALSE(QImage(dataPath() + "help/first-map.png").isNull());
+    EXPECT_FALSE(viewer.browser()
+                     ->loadResource(QTextDocument::ImageResource, QUrl("help/first-map.png"))
+                     .isNull());
 }
 
 TEST_F(AppTest, ADataFolderThatCannotBeMadeIsToldOverTheMainWindow)
