@@ -114,9 +114,8 @@ bool ChooseLinkFile(ChooserKind kind, QString* path)
 
 LinkFileChooser::LinkFileChooser(ChooserKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_kind(kind),
-      m_pattern(QLatin1String(form(kind).pattern)),
-      m_files(named(new QListWidget(this), "File1")), m_dirs(named(new QListWidget(this), "Dir1")),
-      m_drives(named(new QComboBox(this), "Drive1")),
+      m_pattern(QLatin1String(form(kind).pattern)), m_files(named(new QListWidget(this), "File1")),
+      m_dirs(named(new QListWidget(this), "Dir1")), m_drives(named(new QComboBox(this), "Drive1")),
       m_top(named(new QPushButton(QLatin1String(form(kind).top), this), "Command1")),
       m_cancel(named(new QPushButton(QStringLiteral("Cancel"), this), "Command2")),
       m_third(named(new QPushButton(QLatin1String(form(kind).third), this), "Command3"))
@@ -188,8 +187,7 @@ LinkFileChooser::LinkFileChooser(ChooserKind kind, QWidget* parent)
     connect(m_dirs, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const int line = m_dirs->row(item);
         if (line >= 0 && line < m_dirPaths.size() && !setDirectory(m_dirPaths[line]))
-            ShowMessage(QStringLiteral("Unable to open directory ") + m_dirPaths[line],
-                        MsgWarning);
+            ShowMessage(QStringLiteral("Unable to open directory ") + m_dirPaths[line], MsgWarning);
     });
 
     m_places = DrivePlaces();

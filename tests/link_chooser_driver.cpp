@@ -52,10 +52,9 @@ void give(orvane::LinkFileChooser* chooser, const Answer& answer)
     }
     const QFileInfo file(answer.path);
     auto* list = chooser->findChild<QListWidget*>(QStringLiteral("File1"));
-    const QList<QListWidgetItem*> found =
-        chooser->setDirectory(file.absolutePath())
-            ? list->findItems(file.fileName(), Qt::MatchExactly)
-            : QList<QListWidgetItem*>();
+    const QList<QListWidgetItem*> found = chooser->setDirectory(file.absolutePath())
+                                              ? list->findItems(file.fileName(), Qt::MatchExactly)
+                                              : QList<QListWidgetItem*>();
     if (found.size() != 1) {
         ADD_FAILURE() << "the chooser does not list " << answer.path.toStdString();
         QTest::mouseClick(cancel, Qt::LeftButton);
@@ -63,8 +62,7 @@ void give(orvane::LinkFileChooser* chooser, const Answer& answer)
     }
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
-    QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
 }
 
 void poll()

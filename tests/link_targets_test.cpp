@@ -59,8 +59,8 @@ QByteArray wave(int format, int channels, int rate, int bits, int dataBytes,
                 qint64 declaredData = -1)
 {
     const int frame = channels * bits / 8;
-    QByteArray fmt = le16(format) + le16(channels) + le32(rate) + le32(rate * frame) +
-                     le16(frame) + le16(bits);
+    QByteArray fmt =
+        le16(format) + le16(channels) + le32(rate) + le32(rate * frame) + le16(frame) + le16(bits);
     QByteArray samples(dataBytes, '\x40');
     QByteArray body = "WAVE" + QByteArray("fmt ") + le32(fmt.size()) + fmt + "data" +
                       le32(declaredData < 0 ? dataBytes : declaredData) + samples;
@@ -92,7 +92,8 @@ struct WaveCase
 };
 
 class WaveHeaders : public ::testing::TestWithParam<WaveCase>
-{};
+{
+};
 
 TEST_P(WaveHeaders, ArePlayableOnlyWhenTheOutputCanPlayThem)
 {
@@ -247,7 +248,8 @@ struct ChooserCase
 };
 
 class LinkChooserForms : public LinkChooserTest, public ::testing::WithParamInterface<ChooserCase>
-{};
+{
+};
 
 TEST_P(LinkChooserForms, HaveTheirCaptionSizeButtonsAndListTheirPatternIgnoringCase)
 {
@@ -281,17 +283,35 @@ TEST_P(LinkChooserForms, HaveTheirCaptionSizeButtonsAndListTheirPatternIgnoringC
     EXPECT_EQ(drive->currentText(), "files");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LinkChooserForms,
-    ::testing::Values(
-        ChooserCase{ChooserKind::Sound, "Form25", "Link Audio Event", 6420, 1935,
-                    {"Link Sound", "Cancel", "Test Sound"}, {"ding.WAV", "dong.wav"}},
-        ChooserCase{ChooserKind::Bitmap, "form26", "Link Bitmap Event", 6405, 1890,
-                    {"Link Bitmap", "Cancel", "Preview"}, {"pic.BMP"}},
-        ChooserCase{ChooserKind::Dungeon, "Form28", "Link Dungeon", 6405, 1935,
-                    {"Link Dungeon", "Cancel", "."}, {"maze.dng", "MAZE2.DNG"}},
-        ChooserCase{ChooserKind::Gif, "form29", "LINK GIF", 6420, 1920,
-                    {"Link GIF", "Cancel", "Preview"}, {"spin.gif", "SPIN2.GIF"}}));
+INSTANTIATE_TEST_SUITE_P(Links, LinkChooserForms,
+                         ::testing::Values(ChooserCase{ChooserKind::Sound,
+                                                       "Form25",
+                                                       "Link Audio Event",
+                                                       6420,
+                                                       1935,
+                                                       {"Link Sound", "Cancel", "Test Sound"},
+                                                       {"ding.WAV", "dong.wav"}},
+                                           ChooserCase{ChooserKind::Bitmap,
+                                                       "form26",
+                                                       "Link Bitmap Event",
+                                                       6405,
+                                                       1890,
+                                                       {"Link Bitmap", "Cancel", "Preview"},
+                                                       {"pic.BMP"}},
+                                           ChooserCase{ChooserKind::Dungeon,
+                                                       "Form28",
+                                                       "Link Dungeon",
+                                                       6405,
+                                                       1935,
+                                                       {"Link Dungeon", "Cancel", "."},
+                                                       {"maze.dng", "MAZE2.DNG"}},
+                                           ChooserCase{ChooserKind::Gif,
+                                                       "form29",
+                                                       "LINK GIF",
+                                                       6420,
+                                                       1920,
+                                                       {"Link GIF", "Cancel", "Preview"},
+                                                       {"spin.gif", "SPIN2.GIF"}}));
 
 TEST_F(LinkChooserTest, TheTopButtonAnswersTheClickedFileWithOneSlash)
 {
@@ -577,7 +597,8 @@ TEST_F(LinkViewerTest, AGifPlaysInTheGifBoxUnderDisplayGif)
 
 TEST_F(LinkViewerTest, ATextFileShowsItsLinesUnderItsPathAndAMissingOneSaysSo)
 {
-    writeAll(file("three.txt"), "one\r\ntwo\nthr\xe9" "e");
+    writeAll(file("three.txt"), "one\r\ntwo\nthr\xe9"
+                                "e");
     ShowTextFileInViewer(file("three.txt"));
     TextViewer* viewer = openTextViewer();
     ASSERT_NE(viewer, nullptr);
