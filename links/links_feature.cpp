@@ -5,6 +5,7 @@
 #include "links/link_events.h"
 #include "links/link_file.h"
 #include "links/link_setup.h"
+#include "links/link_targets.h"
 
 namespace orvane {
 
@@ -14,6 +15,7 @@ void RegisterLinks()
                                   [](DesignWindow& window) { new LinkEvents(window); });
     SetEventAreaHooks(LinkEventAreaHooks());
     RegisterLinkSetupCommands();
+    RegisterLinkTargets();
     SetLinkFileHandlers([](DesignWindow& window, const QString& path, const QString& directory,
                            bool module) { SaveLinks(window, path, directory, module); },
                         [](DesignWindow& window, const QString& path, const QString& directory) {

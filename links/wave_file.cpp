@@ -1,0 +1,92 @@
+#include "links/wave_file.h"
+
+#include <QFile>
+
+namespace orvane {
+
+namespace {
+
+constexpr qint16 kPcmFormat = 1;
+constexpr qint32 kHighestRate = 192000;
+/** The header chunks come first; more than this before "data" is no wave file of ours. */
+constexpr qint64 kHeaderLimit = 1 << 20;
+
+quint32 le32(QByteArrayView b, qsizetype at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 |
+           quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
+}
+
+quint16 le16(QByteArrayView b, qsizetype at)
+{
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+WaveInfo refused(WaveInfo info, const char* why)
+{
+    info.playable = false;
+    info.error = QLatin1String(why);
+    return info;
+}
+
+} // namespace
+
+WaveInfo ReadWaveInfo(QByteArrayView bytes)
+{
+    WaveInfo info;
+    if (bytes.size() < 12 || bytes.first(4) != "RIFF" || bytes.sliced(8, 4) != "WAVE")
+        return refused(info, "not a wave file");
+    bool haveFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArrayView id = bytes.sliced(at, 4);
+        const qint64 size = le32(bytes, at + 4);
+        const qsizetype body = at + 8;
+        const qint64 held = qMin<qint64>(size, bytes.size() - body);
+        if (id == "fmt ") {
+            if (held < 16)
+                return refused(info, "the format chunk is cut short");
+            info.format = qint16(le16(bytes, body));
+            info.channels = qint16(le16(bytes, body + 2));
+            info.sampleRate = qint32(le32(bytes, body + 4));
+            info.bitsPerSample = qint16(le16(bytes, body + 14));
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat)
+                return refused(info, "the samples come before their format");
+            info.dataBytes = held;
+            break;
+        }
+        // Chunks are padded to an even length.
+        const qint64 next = qint64(body) + size + (size & 1);
+        if (next > bytes.size())
+            break;
+        at = qsizetype(next);
+    }
+    if (!haveFormat)
+        return refused(info, "no format chunk");
+    if (info.format != kPcmFormat)
+        return refused(info, "the samples are compressed");
+    if (info.bitsPerSample != 8 && info.bitsPerSample != 16)
+        return refused(info, "only 8-bit and 16-bit samples are played");
+    if (info.channels < 1 || info.channels > 2)
+        return refused(info, "only one or two channels are played");
+    if (info.sampleRate < 1 || info.sampleRate > kHighestRate)
+        return refused(info, "the sample rate is out of range");
+    const int frame = info.channels * info.bitsPerSample / 8;
+    if (info.dataBytes < frame)
+        return refused(info, "no samples to play");
+    info.playable = true;
+    return info;
+}
+
+WaveInfo ReadWaveFile(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return refused({}, "the file cannot be opened");
+    // The header chunks are all that is looked at; the samples are the sound output's.
+    return ReadWaveInfo(file.read(kHeaderLimit));
+}
+
+} // namespace orvane
