@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     (void)argc;
     static auto* application = new QGuiApplication(count, arguments);
     (void)application;
+    // Qt's warning for every damaged picture would only slow the run down.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
 }
 
