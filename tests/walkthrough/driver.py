@@ -234,4 +234,5 @@ class Desktop:
     def menu(self, title, item_name):
         """Opens the menu-bar menu of that caption and clicks the item of that object name."""
         self.click(self.find(cls="QAction", text=title))
-        self.click(self.find(name=item_name, cls="QAction"))
+        if item_name:
+            self.click(self.find(name=item_name, cls="QAction"))

@@ -11,6 +11,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from driver import Desktop, Failure, Skip  # noqa: E402
@@ -81,6 +82,22 @@ def walk(desk, build, work):
     desk.expect_quiet("stamping")
     desk.shot("stamped")
 
+    # An event area, set up to play the shipped sound.
+    desk.click(desk.find(name="GroupPush3D12", window="Tools"))
+    desk.drag(canvas, [(400, 200), (440, 230), (480, 260)])
+    desk.expect_quiet("the event area")
+    desk.menu("Link", "")  # opens the Link menu
+    desk.click(desk.find(cls="QAction", text="Setup Link"))
+    desk.click(desk.find(name="LPLAYWAV", cls="QAction"))
+    files = desk.find(name="File1", window="Link Audio Event")
+    check("chime.wav" in files["text"], f"the sound chooser lists {files['text']!r}", desk)
+    row = files["text"].split("\n").index("chime.wav")
+    desk.click(files, dx=30, dy=8 + 16 * row)
+    desk.shot("sound-chooser")
+    desk.click(desk.find(name="Command1", window="Link Audio Event"))
+    desk.expect_quiet("setting up the sound")
+    desk.shot("event")
+
     # Save the dungeon through the file dialog (it opens in the data folder).
     desk.menu("File ", "CompressSaveMenu")
     name = desk.find(name="FileEdit", window="File")
@@ -103,8 +120,32 @@ def walk(desk, build, work):
     desk.type("cave.dng")
     desk.click(desk.find(name="Ok", window="File"))
     desk.expect_quiet("loading")
-    desk.find(name="Picture1", window=dungeon)
+    loaded = desk.find(name="Picture1", window=dungeon)
     desk.shot("loaded-copy")
+
+    # The link file holds the event; performed in the loaded copy, it plays into the sink.
+    tool = os.path.join(build, "bin", "orvane-tool")
+    links = subprocess.run([tool, "links", "dump", dungeon], capture_output=True, text=True)
+    check(links.returncode == 0 and '"kind":5' in links.stdout and "chime.wav" in links.stdout,
+          f"the link file holds {links.stdout!r} {links.stderr!r}", desk)
+    desk.click(desk.find(name="GroupPush3D1", window="Tools"))  # DRAW: a press picks the marker
+    desk.click(loaded, dx=440, dy=230)
+    recording = os.path.join(work, "sound.raw")
+    recorder = desk.record(recording) if desk.sound else None
+    time.sleep(0.5)
+    desk.menu("Link", "PRELINK")
+    desk.expect_quiet("performing the link")
+    time.sleep(2.0)
+    if recorder:
+        recorder.terminate()
+        recorder.wait(timeout=5)
+        with open(recording, "rb") as f:
+            raw = f.read()
+        samples = struct.unpack(f"<{len(raw) // 2}h", raw[: len(raw) // 2 * 2])
+        loud = sum(1 for v in samples if abs(v) > 1000)
+        check(loud > 1000, f"the sink heard {loud} loud samples while the link played", desk)
+    else:
+        print("walkthrough: no sound server here; the sound was not checked")
 
     # From outside: the dungeon expands with orvane-pack to the map as drawn.
     bmp = os.path.join(work, "cave.bmp")
