@@ -192,14 +192,39 @@ void refreshBuckets(CodecState& st, uint16_t pos)
             b = uint16_t(pos - kEmptyAge);
 }
 
+#if ORVANE_CODEC_SSE2
+// Bit k set where p[k] and q[k] differ, k 0..15.
+inline unsigned differing16(const uint8_t* p, const uint8_t* q)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+}
+
+// Equal leading bytes of a and b, at most 17; both are read 17 bytes far. Branch-free: which
+// byte differs first is not predictable.
+inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
+{
+    const unsigned differ = differing16(a, b) | unsigned(a[16] != b[16]) << 16 | 1u << 17;
+    return unsigned(__builtin_ctz(differ));
+}
+
+// Leading bytes of p[0 .. 18) that are v.
+inline unsigned runLength18(const uint8_t* p, uint8_t v)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned differ = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(v))))) ^
+                             0xFFFFu) |
+                            unsigned(p[16] != v) << 16 | unsigned(p[17] != v) << 17 | 1u << 18;
+    return unsigned(__builtin_ctz(differ));
+}
+#else
 // Index of the first non-zero byte of x, or 8 when x is 0; no branch.
 inline unsigned firstSetByte(uint64_t x)
 {
     return (unsigned(__builtin_ctzll(x | (uint64_t(1) << 63))) >> 3) + (x == 0);
 }
 
-// Equal leading bytes of a and b, at most 17; both are read 17 bytes far. Branch-free: which
-// byte differs first is not predictable.
 inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
 {
     const unsigned low = firstSetByte(detail::loadLittle64(a) ^ detail::loadLittle64(b));
@@ -208,15 +233,15 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     return low + (low == 8) * (high + (high == 8) * last);
 }
 
-// Leading bytes of p[0 .. 18) that are v.
 inline unsigned runLength18(const uint8_t* p, uint8_t v)
 {
-    const uint64_t pattern = v * 0x0101010101010101ull;
+    const uint64_t pattern = v * kLowBits;
     const unsigned low = firstSetByte(detail::loadLittle64(p) ^ pattern);
     const unsigned high = firstSetByte(detail::loadLittle64(p + 8) ^ pattern);
     const unsigned tail = (p[16] == v) + ((p[16] == v) & (p[17] == v));
     return low + (low == 8) * (high + (high == 8) * tail);
 }
+#endif
 
 // How many of the candidates after the run position d need not be visited, at most probes;
 // the chain goes on from the last of them. They are d - 1, d - 2, ... down to the start of d's
