@@ -88,6 +88,26 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
 }
 
 #if ORVANE_CODEC_SSE2
+// The buckets of positions i .. i + 15 into dst.
+inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi16(int16_t(kBucketMask));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
+    auto bucket = [&](__m128i x0, __m128i x1, __m128i x2) {
+        return _mm_and_si128(
+            _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(x0, 8), _mm_slli_epi16(x1, 4)), x2), mask);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     bucket(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                            _mm_unpacklo_epi8(b2, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
+                     bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                            _mm_unpackhi_epi8(b2, zero)));
+}
+
 // Stores at dst[k], for each run lane k of a group of 16 positions (bit k of runs), kRunLink
 // and how far lane k is into its stretch of run positions; stretch tells that for the position
 // before the group (0 when it is no run position). Other lanes get kRunLink: the caller
@@ -127,7 +147,7 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
 // position before it, which was entered just before it: its link is 1, kept with how far it
 // is into its stretch of run positions. Only the last of each stretch updates its bucket,
 // which is what entering each of them in turn would leave there.
-void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
+__attribute__((noinline)) void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
 {
     if (n <= 2)
         return; // nothing is entered, and nothing searches from these positions
@@ -155,10 +175,12 @@ void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
         // Positions outside runs, and the last of each stretch, in order.
         unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
         uint16_t unused;
+        uint16_t groupBuckets[16];
+        bucketsOf16(w, i, groupBuckets);
         while (entries != 0) {
             const unsigned k = unsigned(__builtin_ctz(entries));
             entries &= entries - 1;
-            bucket = bucketOf(w + i + k);
+            bucket = groupBuckets[k];
             const uint16_t back = uint16_t(pos + k - buckets[bucket]);
             *((runs >> k & 1) != 0 ? &unused : next + i + k) = std::min(back, kNoLink);
             buckets[bucket] = uint16_t(pos + k);
@@ -266,15 +288,38 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
     return aboveD + reach > best ? reach - 1 : reach;
 }
 
+// Whether p[0 .. 18) are all one byte.
+inline bool runOf18(const uint8_t* p)
+{
+#if ORVANE_CODEC_SSE2
+    // One branch for all of them: which of them fails is not predictable.
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(p[0])))));
+    return (((same + 1) >> 16) & unsigned(p[16] == p[0]) & unsigned(p[17] == p[0])) != 0;
+#else
+    const uint64_t pattern = p[0] * kLowBits;
+    return (int(detail::loadLittle64(p) == pattern) & int(detail::loadLittle64(p + 8) == pattern) &
+            int(p[16] == p[0]) & int(p[17] == p[0])) != 0;
+#endif
+}
+
 // Codes the block at start, n bytes long. reach: how far back from the block's start
 // positions are still in the window.
-void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach, BitWriter& out)
+__attribute__((noinline)) void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach, BitWriter& out)
 {
     const uint8_t* const w = st.window;
     const uint16_t* const next = st.next;
     unsigned a = start;
     unsigned remaining = n;
     while (remaining != 0) {
+        // Inside a run of one byte the first candidate is a - 1 (entered just before a, in the
+        // same block and bucket) and matches all 17 bytes: the search would end right there.
+        if (a > start && remaining >= kMaxCopy && runOf18(w + a - 1)) {
+            out.put(1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5, 18);
+            a += kMaxCopy;
+            remaining -= kMaxCopy;
+            continue;
+        }
         if (remaining < kMinCopy) {
             // The last two positions of a block are not entered: no candidates.
             out.put(unsigned(w[a]) << 1, 9);
