@@ -23,10 +23,10 @@ constexpr uint16_t kNoLink = 0x7FFF;                // a link further back than 
 constexpr uint16_t kRunLink = 0x8000;               // flags the link of a run position
 constexpr uint16_t kStretchMask = kBlockSize - 1;
 
-// The distance a link steps back: 1 from a run position.
-inline unsigned linkLength(uint16_t link)
+// The link of window position i to the position back before it in the stream.
+inline uint16_t linkTo(unsigned i, uint16_t back)
 {
-    return (link & kRunLink) != 0 ? 1 : link;
+    return back < kWindowSize ? uint16_t((i - back) & kWindowMask) : kNoLink;
 }
 
 constexpr uint64_t kLowBits = 0x0101010101010101ull;
@@ -182,7 +182,7 @@ __attribute__((noinline)) void enterBlock(CodecState& st, unsigned start, unsign
             entries &= entries - 1;
             bucket = groupBuckets[k];
             const uint16_t back = uint16_t(pos + k - buckets[bucket]);
-            *((runs >> k & 1) != 0 ? &unused : next + i + k) = std::min(back, kNoLink);
+            *((runs >> k & 1) != 0 ? &unused : next + i + k) = linkTo(i + k, back);
             buckets[bucket] = uint16_t(pos + k);
         }
     }
@@ -197,7 +197,7 @@ __attribute__((noinline)) void enterBlock(CodecState& st, unsigned start, unsign
             } else {
                 bucket = bucketOf(w + i + k);
                 const uint16_t back = uint16_t(pos + k - buckets[bucket]);
-                next[i + k] = std::min(back, kNoLink);
+                next[i + k] = linkTo(i + k, back);
                 stretch = 0;
             }
             buckets[bucket] = uint16_t(pos + k);
@@ -330,25 +330,30 @@ __attribute__((noinline)) void codeBlock(CodecState& st, unsigned start, unsigne
         unsigned best = kMinCopy - 1;
         unsigned bestPos = 0;
         unsigned probes = kProbeLimit;
-        // Candidates lie dist back from a; a link that reaches further has left the window.
+        // The candidate d lies dist back from a; once that is further than the window still
+        // reaches, the chain has left it.
         const unsigned maxDist = a - start + reach;
-        unsigned dist;
+        unsigned d = 0;
+        unsigned dist = kEmpty;
         const uint16_t link = next[a];
-        if ((link & kRunLink) != 0) {
+        if (link < kWindowSize) {
+            d = link;
+            dist = (a - d) & kWindowMask;
+        } else if (link != kNoLink) {
             // a continues a run: the first candidate, a - 1, matches as far as a's run goes,
             // and the rest of the stretch, which lies in the same run, no further.
             best = matchLength(w + a, w + a - 1);
             bestPos = a - 1;
             const unsigned passed = std::min(unsigned(link & kStretchMask), probes);
             probes -= passed;
-            dist = best == kMaxCopy || probes == 0 ? kEmpty
-                                                   : passed + linkLength(next[a - passed]);
-        } else {
-            dist = link;
+            const uint16_t beyond = next[a - passed]; // from the stretch's start, when passed
+            if (best < kMaxCopy && probes != 0 && beyond != kNoLink) {
+                d = beyond;
+                dist = passed + ((a - passed - d) & kWindowMask);
+            }
         }
         uint8_t key = w[a + best];
         while (dist <= maxDist) {
-            const unsigned d = (a - dist) & kWindowMask;
             // One byte decides whether this candidate can beat the best.
             if (w[d + best] == key) {
                 const unsigned length = matchLength(w + a, w + d);
@@ -363,17 +368,31 @@ __attribute__((noinline)) void codeBlock(CodecState& st, unsigned start, unsigne
             if (--probes == 0)
                 break;
             const uint16_t step = next[d];
-            if ((step & kRunLink) == 0) {
-                dist += step;
+            if (step < kWindowSize) {
+                dist += (d - step) & kWindowMask;
+                d = step;
                 continue;
             }
+            if (step == kNoLink)
+                break;
             // Through a run of one byte the chain steps back one position at a time, and what
             // those candidates give follows from the bytes: they count as probes unvisited.
-            const unsigned passed = candidatesToPass(w, a, d, step & kStretchMask, best, probes);
+            const unsigned back = step & kStretchMask;
+            const uint16_t beyond = next[d - back]; // the link from the stretch's start
+            const unsigned passed = candidatesToPass(w, a, d, back, best, probes);
             probes -= passed;
             if (probes == 0)
                 break;
-            dist += passed + linkLength(next[d - passed]);
+            if (passed < back) {
+                // Short of the stretch's start the chain goes on at the run position below.
+                d -= passed + 1;
+                dist += passed + 1;
+            } else {
+                if (beyond == kNoLink)
+                    break;
+                dist += back + ((d - back - beyond) & kWindowMask);
+                d = beyond;
+            }
         }
         best = std::min(best, remaining);
         if (best >= kMinCopy) {
