@@ -40,7 +40,7 @@ struct CodecState
     /** Newest window position of each bucket, or kEmpty. */
     uint16_t buckets[kBucketCount];
     /** Next older position in the same chain, or kEmpty. */
-    uint16_t next[kWindowSize];
+    uint16_t next[kWindowSize + 1];
     /** What points at a position: the newer position, kBucketLink + bucket, or kEmpty. */
     uint16_t back[kWindowSize];
     /** Buffer of the compressed side (bytes written by the compressor, read by the expander). */

@@ -108,10 +108,10 @@ inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
                             _mm_unpackhi_epi8(b2, zero)));
 }
 
-// Stores at dst[k], for each run lane k of a group of 16 positions (bit k of runs), kRunLink
-// and how far lane k is into its stretch of run positions; stretch tells that for the position
-// before the group (0 when it is no run position). Other lanes get kRunLink: the caller
-// overwrites them. Returns what lane 15 is into its stretch.
+// For each run lane k of a group of 16 positions (bit k of runs), stores at dst[k] kRunLink
+// and how far lane k is into its stretch of run positions; the other lanes keep what dst
+// holds. stretch tells that for the position before the group (0 when it is no run
+// position). Returns what lane 15 is into its stretch.
 inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
 {
     // Lane k holds k + 1024 outside runs and 0 inside; the running maximum of that is the
@@ -136,9 +136,12 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
     const __m128i flag = _mm_set1_epi16(int16_t(kRunLink));
     const __m128i lowOut = _mm_or_si128(_mm_sub_epi16(lowLanes, low), flag);
     const __m128i highOut = _mm_or_si128(_mm_sub_epi16(highLanes, high), flag);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lowOut);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), highOut);
-    return unsigned(_mm_extract_epi16(highOut, 7)) & kStretchMask;
+    __m128i* const out = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(lowRuns, lowOut),
+                                       _mm_andnot_si128(lowRuns, _mm_loadu_si128(out))));
+    _mm_storeu_si128(out + 1, _mm_or_si128(_mm_and_si128(highRuns, highOut),
+                                           _mm_andnot_si128(highRuns, _mm_loadu_si128(out + 1))));
+    return (runs >> 15) != 0 ? unsigned(_mm_extract_epi16(highOut, 7)) & kStretchMask : 0;
 }
 #endif
 
@@ -147,7 +150,7 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
 // position before it, which was entered just before it: its link is 1, kept with how far it
 // is into its stretch of run positions. Only the last of each stretch updates its bucket,
 // which is what entering each of them in turn would leave there.
-__attribute__((noinline)) void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
+[[gnu::noinline]] void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
 {
     if (n <= 2)
         return; // nothing is entered, and nothing searches from these positions
@@ -168,23 +171,22 @@ __attribute__((noinline)) void enterBlock(CodecState& st, unsigned start, unsign
             buckets[bucket] = uint16_t(pos + 15); // the newest of the stretch
             continue;
         }
-        if (runs != 0)
-            stretch = storeStretches16(next + i, runs, stretch);
-        else
-            stretch = 0;
-        // Positions outside runs, and the last of each stretch, in order.
+        // Positions outside runs, and the last of each stretch, in order: each gets its link
+        // and becomes the newest of its bucket. The run lanes get theirs after.
         unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
-        uint16_t unused;
         uint16_t groupBuckets[16];
         bucketsOf16(w, i, groupBuckets);
+        const unsigned fromPos = i - pos; // window position minus stream position, here
         while (entries != 0) {
             const unsigned k = unsigned(__builtin_ctz(entries));
             entries &= entries - 1;
             bucket = groupBuckets[k];
-            const uint16_t back = uint16_t(pos + k - buckets[bucket]);
-            *((runs >> k & 1) != 0 ? &unused : next + i + k) = linkTo(i + k, back);
+            const uint16_t newest = buckets[bucket];
+            const uint16_t back = uint16_t(pos + k - newest);
+            next[i + k] = back < kWindowSize ? uint16_t((newest + fromPos) & kWindowMask) : kNoLink;
             buckets[bucket] = uint16_t(pos + k);
         }
+        stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
     }
 #endif
     for (; i < end; i += 16) {
@@ -305,24 +307,26 @@ inline bool runOf18(const uint8_t* p)
 
 // Codes the block at start, n bytes long. reach: how far back from the block's start
 // positions are still in the window.
-__attribute__((noinline)) void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach, BitWriter& out)
+[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach, BitWriter& out)
 {
     const uint8_t* const w = st.window;
     const uint16_t* const next = st.next;
     unsigned a = start;
     unsigned remaining = n;
+    uint32_t tokens[kBlockSize]; // the block's tokens, written out together at the end
+    unsigned count = 0;
     while (remaining != 0) {
         // Inside a run of one byte the first candidate is a - 1 (entered just before a, in the
         // same block and bucket) and matches all 17 bytes: the search would end right there.
         if (a > start && remaining >= kMaxCopy && runOf18(w + a - 1)) {
-            out.put(1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5, 18);
+            tokens[count++] = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
             a += kMaxCopy;
             remaining -= kMaxCopy;
             continue;
         }
         if (remaining < kMinCopy) {
             // The last two positions of a block are not entered: no candidates.
-            out.put(unsigned(w[a]) << 1, 9);
+            tokens[count++] = unsigned(w[a]) << 1;
             ++a;
             --remaining;
             continue;
@@ -397,15 +401,16 @@ __attribute__((noinline)) void codeBlock(CodecState& st, unsigned start, unsigne
         best = std::min(best, remaining);
         if (best >= kMinCopy) {
             const unsigned distance = (a - bestPos) & kWindowMask;
-            out.put(1u | (best - kMinCopy) << 1 | distance << 5, 18);
+            tokens[count++] = 1u | (best - kMinCopy) << 1 | distance << 5;
             a += best;
             remaining -= best;
         } else {
-            out.put(unsigned(w[a]) << 1, 9);
+            tokens[count++] = unsigned(w[a]) << 1;
             ++a;
             --remaining;
         }
     }
+    out.putTokens(tokens, count);
 }
 
 } // namespace
