@@ -229,18 +229,22 @@ inline unsigned differing16(const uint8_t* p, const uint8_t* q)
 // byte differs first is not predictable.
 inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
 {
-    const unsigned differ = differing16(a, b) | unsigned(a[16] != b[16]) << 16 | 1u << 17;
-    return unsigned(__builtin_ctz(differ));
+    // Bytes 1 .. 16 again for byte 16.
+    const unsigned differ = differing16(a, b) | (differing16(a + 1, b + 1) << 1 & 1u << 16);
+    return unsigned(__builtin_ctz(differ | 1u << 17));
 }
 
 // Leading bytes of p[0 .. 18) that are v.
 inline unsigned runLength18(const uint8_t* p, uint8_t v)
 {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned differ = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(v))))) ^
-                             0xFFFFu) |
-                            unsigned(p[16] != v) << 16 | unsigned(p[17] != v) << 17 | 1u << 18;
-    return unsigned(__builtin_ctz(differ));
+    const __m128i pattern = _mm_set1_epi8(char(v));
+    auto same = [&](const uint8_t* q) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, pattern)));
+    };
+    // Bytes 2 .. 17 again for bytes 16 and 17.
+    const unsigned equal = same(p) | (same(p + 2) << 2 & 3u << 16);
+    return unsigned(__builtin_ctz(~equal));
 }
 #else
 // Index of the first non-zero byte of x, or 8 when x is 0; no branch.
