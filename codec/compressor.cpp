@@ -19,8 +19,8 @@ namespace {
 
 constexpr unsigned kBucketMask = kBucketCount - 1;
 constexpr uint16_t kEmptyAge = 2 * kBlockSize * 8; // what a bucket that holds nothing live says
-constexpr uint16_t kNoLink = 0x7FFF;                // a link further back than any window reaches
-constexpr uint16_t kRunLink = 0x8000;               // flags the link of a run position
+constexpr uint16_t kNoLink = 0x7FFF;               // a link further back than any window reaches
+constexpr uint16_t kRunLink = 0x8000;              // flags the link of a run position
 constexpr uint16_t kStretchMask = kBlockSize - 1;
 
 // The link of window position i to the position back before it in the stream.
@@ -44,8 +44,8 @@ inline unsigned zeroBytes(uint64_t x)
 inline void storeStretch16(uint16_t* dst, unsigned first)
 {
 #if ORVANE_CODEC_SSE2
-    const __m128i low = _mm_add_epi16(_mm_set1_epi16(int16_t(first)),
-                                      _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i low =
+        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(low, _mm_set1_epi16(8)));
 #else
@@ -70,8 +70,8 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
                            : _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 1));
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
     const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
-    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, b1), _mm_cmpeq_epi8(b1, b2)),
-                                       _mm_cmpeq_epi8(b2, b3));
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(b0, b1), _mm_cmpeq_epi8(b1, b2)), _mm_cmpeq_epi8(b2, b3));
     const unsigned mask = unsigned(_mm_movemask_epi8(same));
 #else
     unsigned mask = 0;
@@ -79,8 +79,8 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
         const uint8_t* p = w + i + 8 * half;
         const uint64_t x1 = detail::loadLittle64(p);
         const uint64_t x0 = fromBlockStart && half == 0 ? x1 << 8 : detail::loadLittle64(p - 1);
-        const uint64_t differ = (x0 ^ x1) | (x1 ^ detail::loadLittle64(p + 1)) |
-                                (x1 ^ detail::loadLittle64(p + 2));
+        const uint64_t differ =
+            (x0 ^ x1) | (x1 ^ detail::loadLittle64(p + 1)) | (x1 ^ detail::loadLittle64(p + 2));
         mask |= unsigned(zeroBytes(differ)) << (8 * half);
     }
 #endif
@@ -130,8 +130,8 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
     };
     const __m128i before = _mm_set1_epi16(int16_t(1023 - stretch));
     const __m128i low = _mm_max_epi16(runningMax(_mm_andnot_si128(lowRuns, lowLanes)), before);
-    const __m128i lowLast = _mm_unpackhi_epi64(_mm_shufflehi_epi16(low, 0xFF),
-                                               _mm_shufflehi_epi16(low, 0xFF));
+    const __m128i lowLast =
+        _mm_unpackhi_epi64(_mm_shufflehi_epi16(low, 0xFF), _mm_shufflehi_epi16(low, 0xFF));
     const __m128i high = _mm_max_epi16(runningMax(_mm_andnot_si128(highRuns, highLanes)), lowLast);
     const __m128i flag = _mm_set1_epi16(int16_t(kRunLink));
     const __m128i lowOut = _mm_or_si128(_mm_sub_epi16(lowLanes, low), flag);
@@ -311,7 +311,8 @@ inline bool runOf18(const uint8_t* p)
 
 // Codes the block at start, n bytes long. reach: how far back from the block's start
 // positions are still in the window.
-[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach, BitWriter& out)
+[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach,
+                                 BitWriter& out)
 {
     const uint8_t* const w = st.window;
     const uint16_t* const next = st.next;
