@@ -3,7 +3,6 @@
 #include "codec/bit_io.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__) && !defined(ORVANE_CODEC_PORTABLE)
@@ -29,6 +28,7 @@ inline uint16_t linkTo(unsigned i, uint16_t back)
     return back < kWindowSize ? uint16_t((i - back) & kWindowMask) : kNoLink;
 }
 
+#if !ORVANE_CODEC_SSE2
 constexpr uint64_t kLowBits = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
@@ -39,20 +39,7 @@ inline unsigned zeroBytes(uint64_t x)
     const uint64_t nonZero = (x | ((x & ~kHighBits) + ~kHighBits)) & kHighBits;
     return unsigned(((~nonZero & kHighBits) * 0x0002040810204081ull) >> 56);
 }
-
-// Stores first, first + 1, ... first + 15 at dst.
-inline void storeStretch16(uint16_t* dst, unsigned first)
-{
-#if ORVANE_CODEC_SSE2
-    const __m128i low =
-        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(low, _mm_set1_epi16(8)));
-#else
-    for (unsigned k = 0; k < 16; ++k)
-        dst[k] = uint16_t(first + k);
 #endif
-}
 
 inline unsigned bucketOf(const uint8_t* p)
 {
@@ -88,6 +75,15 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
 }
 
 #if ORVANE_CODEC_SSE2
+// Stores first, first + 1, ... first + 15 at dst.
+inline void storeStretch16(uint16_t* dst, unsigned first)
+{
+    const __m128i low =
+        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(low, _mm_set1_epi16(8)));
+}
+
 // The buckets of positions i .. i + 15 into dst.
 inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
 {
@@ -145,11 +141,11 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
 }
 #endif
 
-// Gives every entered position of the block its link (see CodecState::next). A run position
-// (w[i - 1 .. i + 2] all one byte, i past the block's start) has the same three bytes as the
-// position before it, which was entered just before it: its link is 1, kept with how far it
-// is into its stretch of run positions. Only the last of each stretch updates its bucket,
-// which is what entering each of them in turn would leave there.
+// Enters the positions of the block, giving each its link (see CodecState::next), with the
+// links and buckets that entering them one at a time gives. Groups of 16 positions are looked
+// at together: a run position's link follows from the bytes, so only the other positions and
+// the last of each stretch of run positions (which leaves the bucket as entering the whole
+// stretch would) are entered one at a time. Kept out of line: measured faster.
 [[gnu::noinline]] void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
 {
     if (n <= 2)
@@ -176,14 +172,11 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
         unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
         uint16_t groupBuckets[16];
         bucketsOf16(w, i, groupBuckets);
-        const unsigned fromPos = i - pos; // window position minus stream position, here
         while (entries != 0) {
             const unsigned k = unsigned(__builtin_ctz(entries));
             entries &= entries - 1;
             bucket = groupBuckets[k];
-            const uint16_t newest = buckets[bucket];
-            const uint16_t back = uint16_t(pos + k - newest);
-            next[i + k] = back < kWindowSize ? uint16_t((newest + fromPos) & kWindowMask) : kNoLink;
+            next[i + k] = linkTo(i + k, uint16_t(pos + k - buckets[bucket]));
             buckets[bucket] = uint16_t(pos + k);
         }
         stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
@@ -207,8 +200,8 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
     }
 }
 
-// Marks every bucket whose newest position has left the window as empty again: a position
-// kEmptyAge back. Done every 16 blocks, so that what the buckets hold never ages past 65535.
+// Sets every bucket whose newest position has left the window to kEmptyAge back from pos.
+// Done every 16 blocks (kEmptyAge bytes), so that nothing they hold ages past 65535.
 void refreshBuckets(CodecState& st, uint16_t pos)
 {
     for (uint16_t& b : st.buckets)
@@ -294,6 +287,21 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
     return aboveD + reach > best ? reach - 1 : reach;
 }
 
+// The search from a run position a through its own stretch of run positions (back of them,
+// down to its start), as far as the probes go; returns how many candidates that took. The first
+// candidate, a - 1, matches as far as a's run goes (three bytes at least) and becomes the best.
+// The others, a - 2 down to the stretch's start, lie in the same run and further from its
+// end: each matches exactly as far as a - 1 (where a's run stops, theirs goes on), so none can
+// beat it and they are counted, not visited.
+inline unsigned searchOwnStretch(const uint8_t* w, unsigned a, unsigned back, unsigned& best,
+                                 unsigned& probes)
+{
+    best = matchLength(w + a, w + a - 1);
+    const unsigned passed = std::min(back, probes);
+    probes -= passed;
+    return passed;
+}
+
 // Whether p[0 .. 18) are all one byte.
 inline bool runOf18(const uint8_t* p)
 {
@@ -309,8 +317,10 @@ inline bool runOf18(const uint8_t* p)
 #endif
 }
 
-// Codes the block at start, n bytes long. reach: how far back from the block's start
-// positions are still in the window.
+// Codes the block at start, n bytes long, with the choices of the plain search: greedy, the
+// longest match among at most 100 candidates of a's chain, the nearest among equals, cut to
+// the block. reach: how far back from the block's start positions are still in the window.
+// Kept out of line, as enterBlock: measured faster than inlined into the call loop.
 [[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach,
                                  BitWriter& out)
 {
@@ -321,8 +331,8 @@ inline bool runOf18(const uint8_t* p)
     uint32_t tokens[kBlockSize]; // the block's tokens, written out together at the end
     unsigned count = 0;
     while (remaining != 0) {
-        // Inside a run of one byte the first candidate is a - 1 (entered just before a, in the
-        // same block and bucket) and matches all 17 bytes: the search would end right there.
+        // Inside a run of one byte the first candidate is a - 1 (a run position links to the
+        // position before it) and matches all 17 bytes: the search would end right there.
         if (a > start && remaining >= kMaxCopy && runOf18(w + a - 1)) {
             tokens[count++] = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
             a += kMaxCopy;
@@ -349,13 +359,9 @@ inline bool runOf18(const uint8_t* p)
             d = link;
             dist = (a - d) & kWindowMask;
         } else if (link != kNoLink) {
-            // a continues a run: the first candidate, a - 1, matches as far as a's run goes,
-            // and the rest of the stretch, which lies in the same run, no further.
-            best = matchLength(w + a, w + a - 1);
+            const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
             bestPos = a - 1;
-            const unsigned passed = std::min(unsigned(link & kStretchMask), probes);
-            probes -= passed;
-            const uint16_t beyond = next[a - passed]; // from the stretch's start, when passed
+            const uint16_t beyond = next[a - passed]; // from the stretch's start, if reached
             if (best < kMaxCopy && probes != 0 && beyond != kNoLink) {
                 d = beyond;
                 dist = passed + ((a - passed - d) & kWindowMask);
