@@ -759,3 +759,34 @@ TEST(CodecBits, WriterAndReaderAgreeWithPlainPackingAtAnyBufferSize)
         EXPECT_EQ(reader.bits(), 0u);
     }
 }
+
+TEST(CodecBits, TokensGoOutAsTheirFieldsWouldAtAnyBufferSize)
+{
+    // Literals (bit 0 clear, 9 bits) and copies (bit 0 set, 18 bits), handed over in runs of
+    // any length between single fields, against the same fields one by one.
+    std::mt19937 rng(72);
+    std::vector<uint32_t> tokens(4000);
+    for (uint32_t& t : tokens)
+        t = rng() % 3 == 0 ? (rng() & 0xFF) << 1 : 1u | (rng() % 15) << 1 | (rng() & 0x1FFF) << 5;
+    for (const size_t capacity : {size_t(4), size_t(8), size_t(12), size_t(6144)}) {
+        SCOPED_TRACE(capacity);
+        Bytes plain, packed;
+        VectorSink plainSink(plain), packedSink(packed);
+        Bytes plainBuffer(capacity), packedBuffer(capacity);
+        BitWriter one(plainSink, plainBuffer.data(), capacity);
+        BitWriter many(packedSink, packedBuffer.data(), capacity);
+        for (size_t k = 0; k < tokens.size();) {
+            const size_t n = std::min<size_t>(rng() % 40, tokens.size() - k);
+            for (size_t j = k; j < k + n; ++j)
+                one.put(tokens[j], (tokens[j] & 1) != 0 ? 18 : 9);
+            many.putTokens(tokens.data() + k, n);
+            k += n;
+            const uint32_t between = rng() & 0x7F; // a field of another width in between
+            one.put(between, 7);
+            many.put(between, 7);
+        }
+        ASSERT_TRUE(one.finish());
+        ASSERT_TRUE(many.finish());
+        EXPECT_EQ(packed, plain);
+    }
+}
