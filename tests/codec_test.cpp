@@ -470,6 +470,27 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CodecRun,
                                     std::to_string(int(std::get<1>(info.param)));
                          });
 
+TEST(CodecCompressor, MatchesThePlainModelForRunsAtEveryPlaceInABlock)
+{
+    // Runs start and end on both sides of the block's start and end and of every 16th
+    // position, after an earlier run of the same byte so that the search meets both.
+    auto state = freshState();
+    auto model = std::make_unique<CodecModel>();
+    const size_t lengths[] = {3, 4, 5, 15, 16, 17, 18, 19, 31, 33, 40, 1000, 1025};
+    const size_t offsets[] = {0, 1, 2, 14, 15, 16, 17, 500, 1005, 1006, 1007, 1020, 1021, 1022};
+    for (const uint8_t value : {uint8_t(0x00), uint8_t(0x5A)})
+        for (const size_t length : lengths)
+            for (const size_t offset : offsets) {
+                SCOPED_TRACE(testing::Message()
+                             << length << " bytes " << int(value) << " at " << offset);
+                Bytes source = randomBytes(3 * 1024, uint32_t(length * 31 + offset));
+                std::fill_n(source.begin() + 300, 25, value);
+                const size_t at = 1024 + offset;
+                std::fill_n(source.begin() + long(at), std::min(length, source.size() - at), value);
+                ASSERT_EQ(compress(*state, source), model->compress(source));
+            }
+}
+
 TEST(CodecCompressor, KeepsEveryCopyInsideOneBlockAndTheWindow)
 {
     auto state = freshState();
