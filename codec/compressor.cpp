@@ -172,11 +172,15 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
         unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
         uint16_t groupBuckets[16];
         bucketsOf16(w, i, groupBuckets);
+        const unsigned fromPos = i - pos; // window position minus stream position, here
         while (entries != 0) {
             const unsigned k = unsigned(__builtin_ctz(entries));
             entries &= entries - 1;
             bucket = groupBuckets[k];
-            next[i + k] = linkTo(i + k, uint16_t(pos + k - buckets[bucket]));
+            // linkTo(i + k, back), with the window position found from the bucket's directly.
+            const uint16_t newest = buckets[bucket];
+            const uint16_t back = uint16_t(pos + k - newest);
+            next[i + k] = back < kWindowSize ? uint16_t((newest + fromPos) & kWindowMask) : kNoLink;
             buckets[bucket] = uint16_t(pos + k);
         }
         stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
@@ -302,19 +306,11 @@ inline unsigned searchOwnStretch(const uint8_t* w, unsigned a, unsigned back, un
     return passed;
 }
 
-// Whether p[0 .. 18) are all one byte.
-inline bool runOf18(const uint8_t* p)
+// Whether w[a - 1 .. a + 16] are all one byte, from the links: then a .. a + 14 are run
+// positions, and the stretch at a + 14 reaches back before a. a + 14 must be entered.
+inline bool continuesRun17(const uint16_t* next, unsigned a)
 {
-#if ORVANE_CODEC_SSE2
-    // One branch for all of them: which of them fails is not predictable.
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(p[0])))));
-    return (((same + 1) >> 16) & unsigned(p[16] == p[0]) & unsigned(p[17] == p[0])) != 0;
-#else
-    const uint64_t pattern = p[0] * kLowBits;
-    return (int(detail::loadLittle64(p) == pattern) & int(detail::loadLittle64(p + 8) == pattern) &
-            int(p[16] == p[0]) & int(p[17] == p[0])) != 0;
-#endif
+    return next[a + kMaxCopy - 3] >= (kRunLink | (kMaxCopy - 2));
 }
 
 // Codes the block at start, n bytes long, with the choices of the plain search: greedy, the
@@ -333,7 +329,7 @@ inline bool runOf18(const uint8_t* p)
     while (remaining != 0) {
         // Inside a run of one byte the first candidate is a - 1 (a run position links to the
         // position before it) and matches all 17 bytes: the search would end right there.
-        if (a > start && remaining >= kMaxCopy && runOf18(w + a - 1)) {
+        if (remaining >= kMaxCopy && continuesRun17(next, a)) {
             tokens[count++] = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
             a += kMaxCopy;
             remaining -= kMaxCopy;
