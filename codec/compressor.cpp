@@ -291,9 +291,9 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
     return aboveD + reach > best ? reach - 1 : reach;
 }
 
-// The search from a run position a through its own stretch of run positions (back of them,
-// down to its start), as far as the probes go; returns how many candidates that took. The first
-// candidate, a - 1, matches as far as a's run goes (three bytes at least) and becomes the best.
+// The search from a run position a through the rest of its stretch: the back candidates a - 1
+// down to the stretch's start, as far as the probes go; returns how many that took. The first,
+// a - 1, matches as far as a's run goes (three bytes at least) and becomes the best.
 // The others, a - 2 down to the stretch's start, lie in the same run and further from its
 // end: each matches exactly as far as a - 1 (where a's run stops, theirs goes on), so none can
 // beat it and they are counted, not visited.
