@@ -97,15 +97,6 @@ CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
             return CodecResult::InputEnded;
         const uint64_t bits = in.bits();
 
-        // What drawn maps give most: 17 more of the previous byte, far from the window's end.
-        constexpr unsigned runCopy = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
-        if ((bits & ((1u << kCopyBits) - 1)) == runCopy && i != 0 && i + kMaxCopy < kWindowSize) {
-            fillShort(w + i, w[i - 1], kMaxCopy);
-            i += kMaxCopy;
-            in.skip(kCopyBits);
-            continue;
-        }
-
         if ((bits & 1) == 0) {
             // Literals come in streaks where data does not repeat: six at a time when the
             // bits are there and the window has room.
@@ -136,6 +127,15 @@ CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
                     return CodecResult::WriteFailed;
                 i = 0;
             }
+            continue;
+        }
+
+        // What drawn maps give most: 17 more of the previous byte, far from the window's end.
+        constexpr unsigned runCopy = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
+        if ((bits & ((1u << kCopyBits) - 1)) == runCopy && i != 0 && i + kMaxCopy < kWindowSize) {
+            fillShort(w + i, w[i - 1], kMaxCopy);
+            i += kMaxCopy;
+            in.skip(kCopyBits);
             continue;
         }
 
