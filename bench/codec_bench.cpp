@@ -1,6 +1,7 @@
 // The codec against zlib on the same inputs, all in memory.
 
 #include "map_bitmap.h"
+#include "sample_text.h"
 
 #include "codec/byte_stream.h"
 #include "codec/codec_state.h"
@@ -25,9 +26,10 @@ const Bytes& input(const std::string& name)
     static std::map<std::string, Bytes> made;
     auto it = made.find(name);
     if (it == made.end()) {
-        Bytes data = name == "map576"    ? orvane::bench::MapBitmap(576)
-                     : name == "map2016" ? orvane::bench::MapBitmap(2016)
-                                         : orvane::bench::RandomBytes(1 << 20);
+        Bytes data = name == "map576"     ? orvane::bench::MapBitmap(576)
+                     : name == "map2016"  ? orvane::bench::MapBitmap(2016)
+                     : name == "text256K" ? orvane::bench::EnglishText(256 << 10)
+                                          : orvane::bench::RandomBytes(1 << 20);
         it = made.emplace(name, std::move(data)).first;
     }
     return it->second;
@@ -143,13 +145,17 @@ void BM_ZlibInflate(benchmark::State& state, const char* name)
 
 BENCHMARK_CAPTURE(BM_Compress, map576, "map576");
 BENCHMARK_CAPTURE(BM_Compress, map2016, "map2016");
+BENCHMARK_CAPTURE(BM_Compress, text256K, "text256K");
 BENCHMARK_CAPTURE(BM_Compress, random1M, "random1M");
 BENCHMARK_CAPTURE(BM_Expand, map576, "map576");
 BENCHMARK_CAPTURE(BM_Expand, map2016, "map2016");
+BENCHMARK_CAPTURE(BM_Expand, text256K, "text256K");
 BENCHMARK_CAPTURE(BM_Expand, random1M, "random1M");
 BENCHMARK_CAPTURE(BM_ZlibCompress1, map576, "map576");
 BENCHMARK_CAPTURE(BM_ZlibCompress1, map2016, "map2016");
+BENCHMARK_CAPTURE(BM_ZlibCompress1, text256K, "text256K");
 BENCHMARK_CAPTURE(BM_ZlibCompress1, random1M, "random1M");
 BENCHMARK_CAPTURE(BM_ZlibInflate, map576, "map576");
 BENCHMARK_CAPTURE(BM_ZlibInflate, map2016, "map2016");
+BENCHMARK_CAPTURE(BM_ZlibInflate, text256K, "text256K");
 BENCHMARK_CAPTURE(BM_ZlibInflate, random1M, "random1M");

@@ -9,6 +9,35 @@ void BitWriter::flush()
     m_pos = 0;
 }
 
+void BitWriter::putTokens(const uint32_t* tokens, size_t n)
+{
+    // The state in locals: stores into the buffer could alias the members, which would be
+    // reloaded after every token.
+    uint8_t* const buffer = m_buffer;
+    const size_t capacity = m_capacity;
+    uint64_t acc = m_acc;
+    unsigned count = m_count;
+    size_t pos = m_pos;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t token = tokens[k];
+        acc |= uint64_t(token) << count;
+        count += (token & 1) != 0 ? 18 : 9;
+        detail::storeLittle32(buffer + pos, uint32_t(acc));
+        const unsigned whole = count >= 32 ? 32 : 0;
+        pos += whole / 8;
+        acc >>= whole;
+        count -= whole;
+        if (pos == capacity) {
+            m_pos = pos;
+            flush();
+            pos = m_pos;
+        }
+    }
+    m_acc = acc;
+    m_count = count;
+    m_pos = pos;
+}
+
 bool BitWriter::finish()
 {
     // At most 31 bits are held: they fit whole bytes behind a flushed or part-filled buffer.

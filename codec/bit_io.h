@@ -56,6 +56,12 @@ public:
             flush();
     }
 
+    /**
+     * Appends n tokens of the compressed stream, each as put() would: one with bit 0 clear
+     * (a literal) takes 9 bits, one with bit 0 set (a copy) 18.
+     */
+    void putTokens(const uint32_t* tokens, size_t n);
+
     /** Pads the last byte with 0 bits and hands everything to the sink; false if it ever refused.
      */
     bool finish();

@@ -3,143 +3,253 @@
 #include "codec/bit_io.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) && !defined(ORVANE_CODEC_PORTABLE)
+#define ORVANE_CODEC_SSE2 1
+#include <emmintrin.h>
+#else
+#define ORVANE_CODEC_SSE2 0
+#endif
 
 namespace orvane::codec {
 
 namespace {
 
 constexpr unsigned kBucketMask = kBucketCount - 1;
+constexpr uint16_t kEmptyAge = 2 * kBlockSize * 8; // what a bucket that holds nothing live says
+constexpr uint16_t kNoLink = 0x7FFF;               // a link further back than any window reaches
+constexpr uint16_t kRunLink = 0x8000;              // flags the link of a run position
+constexpr uint16_t kStretchMask = kBlockSize - 1;
 
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-using S16x8 = int16_t __attribute__((vector_size(16)));
-
-inline U16x8 loadU16x8(const uint16_t* p)
+// The link of window position i to the position back before it in the stream.
+inline uint16_t linkTo(unsigned i, uint16_t back)
 {
-    U16x8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    return back < kWindowSize ? uint16_t((i - back) & kWindowMask) : kNoLink;
 }
 
-inline bool allLanes(S16x8 mask)
-{
-    uint64_t half[2];
-    std::memcpy(half, &mask, sizeof half);
-    return (half[0] & half[1]) == ~uint64_t(0);
-}
+#if !ORVANE_CODEC_SSE2
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// The oldest block is about to be overwritten: cut every chain in front of its positions.
-void unlinkBlock(CodecState& st, unsigned start)
+// Bit k set for each byte k of x that is 0.
+inline unsigned zeroBytes(uint64_t x)
 {
-    uint16_t* const next = st.next;
-    uint16_t* const buckets = st.buckets;
-    const uint16_t* const back = st.back;
-    for (unsigned group = start; group < start + kBlockSize; group += 8) {
-        // A link from inside the block need not be cut: entering the new block rewrites it
-        // (or, past a short last block, nothing reaches it any more).
-        const U16x8 v = loadU16x8(back + group);
-        const U16x8 offset = v - uint16_t(start);
-        if (allLanes((offset < uint16_t(kBlockSize)) | (v == kEmpty)))
-            continue;
-        for (unsigned i = group; i < group + 8; ++i) {
-            const uint16_t link = back[i];
-            if (link < kBucketLink) {
-                if (unsigned(link - start) >= kBlockSize)
-                    next[link & kWindowMask] = kEmpty;
-            } else if (link != kEmpty) {
-                buckets[(link - kBucketLink) & kBucketMask] = kEmpty;
-            }
-        }
-    }
+    // Exact per byte: the sum of the low seven bits never carries into the next byte.
+    const uint64_t nonZero = (x | ((x & ~kHighBits) + ~kHighBits)) & kHighBits;
+    return unsigned(((~nonZero & kHighBits) * 0x0002040810204081ull) >> 56);
 }
+#endif
 
 inline unsigned bucketOf(const uint8_t* p)
 {
     return ((unsigned(p[0]) << 8) ^ (unsigned(p[1]) << 4) ^ p[2]) & kBucketMask;
 }
 
-// Stores first, first + 1, ... into dst[0 .. count).
-inline void storeCounting(uint16_t* dst, unsigned first, unsigned count)
+// Bit k set when w[i + k - 1 .. i + k + 2] are all one byte, for k 0..15; reads w[i - 1 ..
+// i + 17], or w[i .. i + 17] with bit 0 left clear when fromBlockStart.
+inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
 {
-    constexpr U16x8 steps = {0, 1, 2, 3, 4, 5, 6, 7};
-    if (count < 8) {
-        for (unsigned k = 0; k < count; ++k)
-            dst[k] = uint16_t(first + k);
-        return;
+#if ORVANE_CODEC_SSE2
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+    const __m128i b0 = fromBlockStart
+                           ? _mm_slli_si128(b1, 1)
+                           : _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 1));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
+    const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(b0, b1), _mm_cmpeq_epi8(b1, b2)), _mm_cmpeq_epi8(b2, b3));
+    const unsigned mask = unsigned(_mm_movemask_epi8(same));
+#else
+    unsigned mask = 0;
+    for (unsigned half = 0; half < 2; ++half) {
+        const uint8_t* p = w + i + 8 * half;
+        const uint64_t x1 = detail::loadLittle64(p);
+        const uint64_t x0 = fromBlockStart && half == 0 ? x1 << 8 : detail::loadLittle64(p - 1);
+        const uint64_t differ =
+            (x0 ^ x1) | (x1 ^ detail::loadLittle64(p + 1)) | (x1 ^ detail::loadLittle64(p + 2));
+        mask |= unsigned(zeroBytes(differ)) << (8 * half);
     }
-    for (unsigned k = 0; k + 8 <= count; k += 8) {
-        const U16x8 v = steps + uint16_t(first + k);
-        std::memcpy(dst + k, &v, sizeof v);
-    }
-    const U16x8 last = steps + uint16_t(first + count - 8); // overlaps what is already stored
-    std::memcpy(dst + count - 8, &last, sizeof last);
+#endif
+    return fromBlockStart ? mask & ~1u : mask;
 }
 
-// First position at or after p, before end, whose byte differs from value (or end).
-inline unsigned runEnd(const uint8_t* w, unsigned p, unsigned end, uint8_t value)
+#if ORVANE_CODEC_SSE2
+// Stores first, first + 1, ... first + 15 at dst.
+inline void storeStretch16(uint16_t* dst, unsigned first)
 {
-    const uint64_t pattern = value * 0x0101010101010101ull;
-    while (p < end) {
-        const uint64_t diff = detail::loadLittle64(w + p) ^ pattern;
-        if (diff != 0)
-            return std::min(end, p + (unsigned(__builtin_ctzll(diff)) >> 3));
-        p += 8;
-    }
-    return end;
+    const __m128i low =
+        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(low, _mm_set1_epi16(8)));
 }
 
-void enterBlock(CodecState& st, unsigned start, unsigned n)
+// The buckets of positions i .. i + 15 into dst.
+inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
 {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi16(int16_t(kBucketMask));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
+    auto bucket = [&](__m128i x0, __m128i x1, __m128i x2) {
+        return _mm_and_si128(
+            _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(x0, 8), _mm_slli_epi16(x1, 4)), x2), mask);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     bucket(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                            _mm_unpacklo_epi8(b2, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
+                     bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                            _mm_unpackhi_epi8(b2, zero)));
+}
+
+// For each run lane k of a group of 16 positions (bit k of runs), stores at dst[k] kRunLink
+// and how far lane k is into its stretch of run positions; the other lanes keep what dst
+// holds. stretch tells that for the position before the group (0 when it is no run
+// position). Returns what lane 15 is into its stretch.
+inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
+{
+    // Lane k holds k + 1024 outside runs and 0 inside; the running maximum of that is the
+    // lane of the last position outside a run, and k minus it is how far k is into a stretch.
+    const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i lowRuns =
+        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(runs & 0xFF)), bits), bits);
+    const __m128i highRuns =
+        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(runs >> 8)), bits), bits);
+    const __m128i lowLanes = _mm_setr_epi16(1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031);
+    const __m128i highLanes = _mm_add_epi16(lowLanes, _mm_set1_epi16(8));
+    auto runningMax = [](__m128i v) {
+        v = _mm_max_epi16(v, _mm_slli_si128(v, 2));
+        v = _mm_max_epi16(v, _mm_slli_si128(v, 4));
+        return _mm_max_epi16(v, _mm_slli_si128(v, 8));
+    };
+    const __m128i before = _mm_set1_epi16(int16_t(1023 - stretch));
+    const __m128i low = _mm_max_epi16(runningMax(_mm_andnot_si128(lowRuns, lowLanes)), before);
+    const __m128i lowLast =
+        _mm_unpackhi_epi64(_mm_shufflehi_epi16(low, 0xFF), _mm_shufflehi_epi16(low, 0xFF));
+    const __m128i high = _mm_max_epi16(runningMax(_mm_andnot_si128(highRuns, highLanes)), lowLast);
+    const __m128i flag = _mm_set1_epi16(int16_t(kRunLink));
+    const __m128i lowOut = _mm_or_si128(_mm_sub_epi16(lowLanes, low), flag);
+    const __m128i highOut = _mm_or_si128(_mm_sub_epi16(highLanes, high), flag);
+    __m128i* const out = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(lowRuns, lowOut),
+                                       _mm_andnot_si128(lowRuns, _mm_loadu_si128(out))));
+    _mm_storeu_si128(out + 1, _mm_or_si128(_mm_and_si128(highRuns, highOut),
+                                           _mm_andnot_si128(highRuns, _mm_loadu_si128(out + 1))));
+    return (runs >> 15) != 0 ? unsigned(_mm_extract_epi16(highOut, 7)) & kStretchMask : 0;
+}
+#endif
+
+// Enters the positions of the block, giving each its link (see CodecState::next), with the
+// links and buckets that entering them one at a time gives. Groups of 16 positions are looked
+// at together: a run position's link follows from the bytes, so only the other positions and
+// the last of each stretch of run positions (which leaves the bucket as entering the whole
+// stretch would) are entered one at a time. Kept out of line: measured faster.
+[[gnu::noinline]] void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
+{
+    if (n <= 2)
+        return; // nothing is entered, and nothing searches from these positions
     uint16_t* const next = st.next;
-    uint16_t* const back = st.back;
     uint16_t* const buckets = st.buckets;
-    if (n <= 2) {
-        for (unsigned i = start; i < start + n; ++i)
-            next[i] = back[i] = kEmpty;
-        return;
-    }
-    // Their three bytes would reach into a block not read yet.
-    next[start + n - 2] = back[start + n - 2] = kEmpty;
-    next[start + n - 1] = back[start + n - 1] = kEmpty;
-
     const uint8_t* const w = st.window;
-    const unsigned end = start + n - 2; // positions start .. end - 1 are entered
+    const unsigned end = start + n - 2; // the last two reach into a block not read yet
+    unsigned stretch = 0;               // how far the position before i is into a stretch
+    unsigned bucket = 0;                // the bucket of the position before i
     unsigned i = start;
-    while (i < end) {
-        const unsigned h = bucketOf(w + i);
-        const uint16_t newest = buckets[h];
-        back[i] = uint16_t(kBucketLink | h);
-        next[i] = newest;
-        if (newest != kEmpty)
-            back[newest] = uint16_t(i);
-        buckets[h] = uint16_t(i);
-        ++i;
-        // In a run of one byte every position falls in the same bucket and links to the one
-        // before it: the links are counting sequences. Runs shorter than eight bytes are
-        // cheaper one position at a time.
-        if ((int(detail::loadLittle64(w + i - 1) == w[i - 1] * 0x0101010101010101ull) &
-             int(i + 6 < end)) != 0) {
-            const unsigned stop = std::min(end, runEnd(w, i + 2, start + n, w[i]) - 2);
-            if (stop > i) {
-                storeCounting(next + i, i - 1, stop - i);
-                storeCounting(back + i - 1, i, stop - i);
-                back[stop - 1] = uint16_t(kBucketLink | h);
-                buckets[h] = uint16_t(stop - 1);
-                i = stop;
+#if ORVANE_CODEC_SSE2
+    for (; i + 16 <= end; i += 16) {
+        const unsigned runs = runMask16(w, i, i == start);
+        const uint16_t pos = uint16_t(startPos + (i - start));
+        if (runs == 0xFFFF) {
+            storeStretch16(next + i, kRunLink | (stretch + 1));
+            stretch += 16;
+            buckets[bucket] = uint16_t(pos + 15); // the newest of the stretch
+            continue;
+        }
+        // Positions outside runs, and the last of each stretch, in order: each gets its link
+        // and becomes the newest of its bucket. The run lanes get theirs after.
+        unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
+        uint16_t groupBuckets[16];
+        bucketsOf16(w, i, groupBuckets);
+        const unsigned fromPos = i - pos; // window position minus stream position, here
+        while (entries != 0) {
+            const unsigned k = unsigned(__builtin_ctz(entries));
+            entries &= entries - 1;
+            bucket = groupBuckets[k];
+            // linkTo(i + k, back), with the window position found from the bucket's directly.
+            const uint16_t newest = buckets[bucket];
+            const uint16_t back = uint16_t(pos + k - newest);
+            next[i + k] = back < kWindowSize ? uint16_t((newest + fromPos) & kWindowMask) : kNoLink;
+            buckets[bucket] = uint16_t(pos + k);
+        }
+        stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
+    }
+#endif
+    for (; i < end; i += 16) {
+        const unsigned count = std::min(16u, end - i);
+        const unsigned runs = runMask16(w, i, i == start);
+        const uint16_t pos = uint16_t(startPos + (i - start));
+        for (unsigned k = 0; k < count; ++k) {
+            if ((runs >> k & 1) != 0) {
+                next[i + k] = uint16_t(kRunLink | ++stretch);
+            } else {
+                bucket = bucketOf(w + i + k);
+                const uint16_t back = uint16_t(pos + k - buckets[bucket]);
+                next[i + k] = linkTo(i + k, back);
+                stretch = 0;
             }
+            buckets[bucket] = uint16_t(pos + k);
         }
     }
 }
 
+// Sets every bucket whose newest position has left the window to kEmptyAge back from pos.
+// Done every 16 blocks (kEmptyAge bytes), so that nothing they hold ages past 65535.
+void refreshBuckets(CodecState& st, uint16_t pos)
+{
+    for (uint16_t& b : st.buckets)
+        if (uint16_t(pos - b) > kWindowSize)
+            b = uint16_t(pos - kEmptyAge);
+}
+
+#if ORVANE_CODEC_SSE2
+// Bit k set where p[k] and q[k] differ, k 0..15.
+inline unsigned differing16(const uint8_t* p, const uint8_t* q)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+}
+
+// Equal leading bytes of a and b, at most 17; both are read 17 bytes far. Branch-free: which
+// byte differs first is not predictable.
+inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
+{
+    // Bytes 1 .. 16 again for byte 16.
+    const unsigned differ = differing16(a, b) | (differing16(a + 1, b + 1) << 1 & 1u << 16);
+    return unsigned(__builtin_ctz(differ | 1u << 17));
+}
+
+// Leading bytes of p[0 .. 18) that are v.
+inline unsigned runLength18(const uint8_t* p, uint8_t v)
+{
+    const __m128i pattern = _mm_set1_epi8(char(v));
+    auto same = [&](const uint8_t* q) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, pattern)));
+    };
+    // Bytes 2 .. 17 again for bytes 16 and 17.
+    const unsigned equal = same(p) | (same(p + 2) << 2 & 3u << 16);
+    return unsigned(__builtin_ctz(~equal));
+}
+#else
 // Index of the first non-zero byte of x, or 8 when x is 0; no branch.
 inline unsigned firstSetByte(uint64_t x)
 {
     return (unsigned(__builtin_ctzll(x | (uint64_t(1) << 63))) >> 3) + (x == 0);
 }
 
-// Equal leading bytes of a and b, at most 17; both are read 17 bytes far. Branch-free: which
-// byte differs first is not predictable.
 inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
 {
     const unsigned low = firstSetByte(detail::loadLittle64(a) ^ detail::loadLittle64(b));
@@ -148,123 +258,113 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     return low + (low == 8) * (high + (high == 8) * last);
 }
 
-// Lowest x at or above floor with w[x .. d] all v (given w[d] is v).
-inline unsigned runStart(const uint8_t* w, unsigned d, unsigned floor, uint8_t v)
-{
-    const uint64_t pattern = v * 0x0101010101010101ull;
-    unsigned x = d;
-    while (x >= floor + 8) {
-        const uint64_t diff = detail::loadLittle64(w + x - 8) ^ pattern; // bytes x-8 .. x-1
-        if (diff != 0)
-            return x - (unsigned(__builtin_clzll(diff)) >> 3);
-        x -= 8;
-    }
-    if (x > floor && x >= 8) {
-        // Bytes x-8 .. x-1 again, those below floor counted as different.
-        const uint64_t belowFloor = (uint64_t(1) << (8 * (8 - (x - floor)))) - 1;
-        const uint64_t diff = (detail::loadLittle64(w + x - 8) ^ pattern) | belowFloor;
-        return x - (unsigned(__builtin_clzll(diff)) >> 3);
-    }
-    while (x > floor && w[x - 1] == v)
-        --x;
-    return x;
-}
-
-// Leading bytes of p[0 .. 18) that are v.
 inline unsigned runLength18(const uint8_t* p, uint8_t v)
 {
-    const uint64_t pattern = v * 0x0101010101010101ull;
+    const uint64_t pattern = v * kLowBits;
     const unsigned low = firstSetByte(detail::loadLittle64(p) ^ pattern);
     const unsigned high = firstSetByte(detail::loadLittle64(p + 8) ^ pattern);
     const unsigned tail = (p[16] == v) + ((p[16] == v) & (p[17] == v));
     return low + (low == 8) * (high + (high == 8) * tail);
 }
+#endif
 
-// How many of the candidates after d need not be visited, at most probes; the chain goes on
-// with the one after them. When d starts three equal bytes v, the next candidates are d-1,
-// d-2, ... for as long as its block has v there: each of those positions was entered right
-// after the one before it, in the same bucket. What each of them matches follows from the
-// bytes: with La the bytes of v at a (at most 17) and r the end of the run, candidate c
-// matches r - c bytes where that is below La, La where it is above, and at least La at
-// c = r - La. So only r - La, or failing that the last candidate within reach, can beat the
-// best; the others are passed.
-inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned best,
-                                 unsigned probes)
+// How many of the candidates after the run position d need not be visited, at most probes;
+// the chain goes on from the last of them. They are d - 1, d - 2, ... down to the start of d's
+// stretch of run positions, back before d: each was entered right before the one above it, in
+// the same bucket. What each of them matches follows from the bytes: with La the bytes of v
+// at a (at most 17) and r the end of the run, candidate c matches r - c bytes where that is
+// below La, La where it is above, and at least La at c = r - La. So only r - La, or failing
+// that the last candidate within reach, can beat the best; the others are passed.
+inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned back,
+                                 unsigned best, unsigned probes)
 {
     const uint8_t v = w[d];
-    if ((w[d + 1] != v) | (w[d + 2] != v))
-        return 0;
-    const unsigned blockStart = d & ~(kBlockSize - 1);
-    const unsigned floor = runStart(w, d, std::max(blockStart, d > probes ? d - probes : 0u), v);
-    if (floor == d)
-        return 0;
+    const unsigned reach = std::min(back, probes); // d - reach is the lowest within reach
     const unsigned atA = std::min(runLength18(w + a, v), kMaxCopy);
     const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
     if (aboveD >= atA)
-        return d - floor;                 // all of them match La, as d did: none can beat it
+        return reach;                     // all of them match La, as d did: none can beat it
     const unsigned toPeak = atA - aboveD; // r - La is d - toPeak
-    if (d - floor >= toPeak)
+    if (reach >= toPeak)
         return toPeak - 1;
-    // The matches grow all the way down to floor.
-    return aboveD + (d - floor) > best ? d - floor - 1 : d - floor;
+    // The matches grow all the way down to the lowest within reach.
+    return aboveD + reach > best ? reach - 1 : reach;
 }
 
-// Whether p[0 .. 18) are all one byte.
-inline bool runOf18(const uint8_t* p)
+// The search from a run position a through the rest of its stretch: the back candidates a - 1
+// down to the stretch's start, as far as the probes go; returns how many that took. The first,
+// a - 1, matches as far as a's run goes (three bytes at least) and becomes the best.
+// The others, a - 2 down to the stretch's start, lie in the same run and further from its
+// end: each matches exactly as far as a - 1 (where a's run stops, theirs goes on), so none can
+// beat it and they are counted, not visited.
+inline unsigned searchOwnStretch(const uint8_t* w, unsigned a, unsigned back, unsigned& best,
+                                 unsigned& probes)
 {
-    const uint64_t pattern = p[0] * 0x0101010101010101ull;
-    // One branch for all four: which of them fails is not predictable.
-    return (int(detail::loadLittle64(p) == pattern) & int(detail::loadLittle64(p + 8) == pattern) &
-            int(p[16] == p[0]) & int(p[17] == p[0])) != 0;
+    best = matchLength(w + a, w + a - 1);
+    const unsigned passed = std::min(back, probes);
+    probes -= passed;
+    return passed;
 }
 
-void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
+// Whether w[a - 1 .. a + 16] are all one byte, from the links: then a .. a + 14 are run
+// positions, and the stretch at a + 14 reaches back before a. a + 14 must be entered.
+inline bool continuesRun17(const uint16_t* next, unsigned a)
+{
+    return next[a + kMaxCopy - 3] >= (kRunLink | (kMaxCopy - 2));
+}
+
+// Codes the block at start, n bytes long, with the choices of the plain search: greedy, the
+// longest match among at most 100 candidates of a's chain, the nearest among equals, cut to
+// the block. reach: how far back from the block's start positions are still in the window.
+// Kept out of line, as enterBlock: measured faster than inlined into the call loop.
+[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach,
+                                 BitWriter& out)
 {
     const uint8_t* const w = st.window;
     const uint16_t* const next = st.next;
     unsigned a = start;
     unsigned remaining = n;
-    unsigned runFrom = 0; // after copies within a run: w[runFrom .. a - 1] are all one byte
-    bool inRun = false;
+    uint32_t tokens[kBlockSize]; // the block's tokens, written out together at the end
+    unsigned count = 0;
     while (remaining != 0) {
-        // Inside a run of one byte the first candidate is a - 1 (entered just before a, in the
-        // same block and bucket) and matches all 17 bytes: the search would end right there.
-        if (a > start && remaining >= kMaxCopy && runOf18(w + a - 1)) {
-            if (!inRun)
-                runFrom = a - 1;
-            inRun = true;
-            out.put(1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5, 18);
+        // Inside a run of one byte the first candidate is a - 1 (a run position links to the
+        // position before it) and matches all 17 bytes: the search would end right there.
+        if (remaining >= kMaxCopy && continuesRun17(next, a)) {
+            tokens[count++] = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
             a += kMaxCopy;
             remaining -= kMaxCopy;
+            continue;
+        }
+        if (remaining < kMinCopy) {
+            // The last two positions of a block are not entered: no candidates.
+            tokens[count++] = unsigned(w[a]) << 1;
+            ++a;
+            --remaining;
             continue;
         }
         unsigned best = kMinCopy - 1;
         unsigned bestPos = 0;
         unsigned probes = kProbeLimit;
-        uint8_t key = w[a + best];
-        unsigned d = next[a];
-        if (inRun && remaining >= 3 && w[a] == w[a - 1] && w[a + 1] == w[a - 1] &&
-            w[a + 2] == w[a - 1]) {
-            const uint8_t v = w[a - 1];
-            // Where a run goes on past the copies, the first candidate is a - 1 and the rest of
-            // the run can match no more than it (what candidatesToPass finds, found directly).
-            const unsigned length = matchLength(w + a, w + a - 1);
-            if (length > best) {
-                best = length;
-                bestPos = a - 1;
-                key = w[a + best];
-            }
-            if (best == kMaxCopy)
-                d = kEmpty;
-            else {
-                const unsigned reach = std::max(start, a > kProbeLimit ? a - kProbeLimit : 0u);
-                const unsigned floor = runStart(w, std::max(runFrom, reach), reach, v);
-                probes -= 1 + (a - 1 - floor);
-                d = probes == 0 ? kEmpty : next[floor];
+        // The candidate d lies dist back from a; once that is further than the window still
+        // reaches, the chain has left it.
+        const unsigned maxDist = a - start + reach;
+        unsigned d = 0;
+        unsigned dist = kEmpty;
+        const uint16_t link = next[a];
+        if (link < kWindowSize) {
+            d = link;
+            dist = (a - d) & kWindowMask;
+        } else if (link != kNoLink) {
+            const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
+            bestPos = a - 1;
+            const uint16_t beyond = next[a - passed]; // from the stretch's start, if reached
+            if (best < kMaxCopy && probes != 0 && beyond != kNoLink) {
+                d = beyond;
+                dist = passed + ((a - passed - d) & kWindowMask);
             }
         }
-        inRun = false;
-        while (d != kEmpty) {
+        uint8_t key = w[a + best];
+        while (dist <= maxDist) {
             // One byte decides whether this candidate can beat the best.
             if (w[d + best] == key) {
                 const unsigned length = matchLength(w + a, w + d);
@@ -278,52 +378,76 @@ void codeBlock(CodecState& st, unsigned start, unsigned n, BitWriter& out)
             }
             if (--probes == 0)
                 break;
+            const uint16_t step = next[d];
+            if (step < kWindowSize) {
+                dist += (d - step) & kWindowMask;
+                d = step;
+                continue;
+            }
+            if (step == kNoLink)
+                break;
             // Through a run of one byte the chain steps back one position at a time, and what
             // those candidates give follows from the bytes: they count as probes unvisited.
-            const unsigned passed = candidatesToPass(w, a, d, best, probes);
+            const unsigned back = step & kStretchMask;
+            const uint16_t beyond = next[d - back]; // the link from the stretch's start
+            const unsigned passed = candidatesToPass(w, a, d, back, best, probes);
             probes -= passed;
             if (probes == 0)
                 break;
-            d = next[d - passed];
+            if (passed < back) {
+                // Short of the stretch's start the chain goes on at the run position below.
+                d -= passed + 1;
+                dist += passed + 1;
+            } else {
+                if (beyond == kNoLink)
+                    break;
+                dist += back + ((d - back - beyond) & kWindowMask);
+                d = beyond;
+            }
         }
         best = std::min(best, remaining);
         if (best >= kMinCopy) {
             const unsigned distance = (a - bestPos) & kWindowMask;
-            out.put(1u | (best - kMinCopy) << 1 | distance << 5, 18);
+            tokens[count++] = 1u | (best - kMinCopy) << 1 | distance << 5;
             a += best;
             remaining -= best;
         } else {
-            out.put(unsigned(w[a]) << 1, 9);
+            tokens[count++] = unsigned(w[a]) << 1;
             ++a;
             --remaining;
         }
     }
+    out.putTokens(tokens, count);
 }
 
 } // namespace
 
 CodecResult Compress(CodecState& st, ByteSource& source, ByteSink& sink)
 {
-    std::fill(std::begin(st.buckets), std::end(st.buckets), kEmpty);
+    // Stream positions (modulo 65536) of the call: nothing of an earlier call is live.
+    uint16_t pos = 0;
+    std::fill(std::begin(st.buckets), std::end(st.buckets), uint16_t(pos - kEmptyAge));
     BitWriter out(sink, st.stream, sizeof st.stream);
 
     unsigned start = 0;
     bool wrapped = false;
     for (;;) {
-        if (wrapped)
-            unlinkBlock(st, start);
+        if (pos % kEmptyAge == 0 && pos != 0)
+            refreshBuckets(st, pos);
         const size_t n = source.read(st.window + start, kBlockSize);
         if (n == 0)
             break;
         if (start == 0)
             std::memcpy(st.window + kWindowSize, st.window, kGuardBytes);
-        enterBlock(st, start, unsigned(n));
-        codeBlock(st, start, unsigned(n), out);
+        enterBlock(st, start, unsigned(n), pos);
+        // Once the window has wrapped, the block after this one is the oldest still there.
+        codeBlock(st, start, unsigned(n), wrapped ? kWindowSize - kBlockSize : start, out);
         if (out.failed())
             return CodecResult::WriteFailed;
         if (n < kBlockSize)
             break; // the source has ended
         start += kBlockSize;
+        pos = uint16_t(pos + kBlockSize);
         if (start == kWindowSize) {
             start = 0;
             wrapped = true;

@@ -53,6 +53,37 @@ inline void copyShort(uint8_t* dst, const uint8_t* src, unsigned n)
     }
 }
 
+// Copies n bytes (9..17) front to back from src, at least 8 bytes before dst: each 8-byte
+// piece is read only after the bytes it needs were written.
+inline void copyOverlapping(uint8_t* dst, const uint8_t* src, unsigned n)
+{
+    uint64_t piece;
+    std::memcpy(&piece, src, 8);
+    std::memcpy(dst, &piece, 8);
+    if (n > 16) {
+        std::memcpy(&piece, src + 8, 8);
+        std::memcpy(dst + 8, &piece, 8);
+    }
+    std::memcpy(&piece, src + n - 8, 8);
+    std::memcpy(dst + n - 8, &piece, 8);
+}
+
+// Sets n bytes (3..17) to value, exactly those: the bytes beyond are window contents.
+inline void fillShort(uint8_t* dst, uint8_t value, unsigned n)
+{
+    const uint64_t v = value * 0x0101010101010101ull;
+    if (n >= 8) {
+        std::memcpy(dst, &v, 8);
+        std::memcpy(dst + (n > 16 ? 8 : n - 8), &v, 8);
+        dst[n - 1] = value; // the 17th byte, when there is one
+    } else if (n >= 4) {
+        std::memcpy(dst, &v, 4);
+        std::memcpy(dst + n - 4, &v, 4);
+    } else {
+        dst[0] = dst[1] = dst[2] = value;
+    }
+}
+
 } // namespace
 
 CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
@@ -99,6 +130,15 @@ CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
             continue;
         }
 
+        // What drawn maps give most: 17 more of the previous byte, far from the window's end.
+        constexpr unsigned runCopy = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
+        if ((bits & ((1u << kCopyBits) - 1)) == runCopy && i != 0 && i + kMaxCopy < kWindowSize) {
+            fillShort(w + i, w[i - 1], kMaxCopy);
+            i += kMaxCopy;
+            in.skip(kCopyBits);
+            continue;
+        }
+
         const unsigned code = unsigned(bits >> 1) & 15;
         if (code == kEndCode) {
             in.skip(kMarkerBits);
@@ -109,12 +149,22 @@ CodecResult Expand(CodecState& st, ByteSource& source, ByteSink& sink)
         in.skip(kCopyBits);
         unsigned from = (i - distance) & kWindowMask;
 
-        const bool apart = from + length <= i || from >= i + length;
-        if (apart && i + length <= kWindowSize && from + length <= kWindowSize) {
-            copyShort(w + i, w + from, length);
+        if (distance != 0 && distance <= i && i + length <= kWindowSize) {
+            // Neither side wraps: the common case, by how the copy overlaps.
+            uint8_t* const dst = w + i;
+            if (distance >= length)
+                copyShort(dst, dst - distance, length);
+            else if (distance == 1)
+                fillShort(dst, dst[-1], length); // a run of the previous byte
+            else if (distance >= 8)
+                copyOverlapping(dst, dst - distance, length);
+            else
+                for (unsigned k = 0; k < length; ++k)
+                    dst[k] = (dst - distance)[k]; // may read what this loop wrote
             i += length;
-        } else if (distance == 1 && i + length <= kWindowSize && i != 0) {
-            std::memset(w + i, w[i - 1], length); // a run of the previous byte
+        } else if ((from + length <= i || from >= i + length) && i + length <= kWindowSize &&
+                   from + length <= kWindowSize) {
+            copyShort(w + i, w + from, length); // from the far side of the ring
             i += length;
         } else {
             // Overlapping or wrapping: one byte at a time, as the format defines it.

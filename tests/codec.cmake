@@ -3,12 +3,20 @@
 add_executable(orvane_codec_tests codec_test.cpp codec_library_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../bench/map_bitmap.cpp)
 target_include_directories(orvane_codec_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../bench)
-target_link_libraries(orvane_codec_tests PRIVATE orvane_codec_core GTest::gtest_main ${CMAKE_DL_LIBS})
+target_link_libraries(orvane_codec_tests PRIVATE orvane_codec_core orvane_codec_model GTest::gtest_main
+  ${CMAKE_DL_LIBS})
 target_compile_definitions(orvane_codec_tests PRIVATE
   ORVANE_CODEC_LIBRARY="$<TARGET_FILE:orvane_codec>"
   ORVANE_PACK="$<TARGET_FILE:orvane-pack>")
 add_dependencies(orvane_codec_tests orvane_codec orvane-pack)
 gtest_discover_tests(orvane_codec_tests DISCOVERY_TIMEOUT 60)
+
+# The same codec tests over the codec built without its SSE2 helpers.
+add_executable(orvane_codec_portable_tests codec_test.cpp ${CMAKE_CURRENT_LIST_DIR}/../bench/map_bitmap.cpp)
+target_include_directories(orvane_codec_portable_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../bench)
+target_link_libraries(orvane_codec_portable_tests PRIVATE orvane_codec_core_portable orvane_codec_model
+  GTest::gtest_main)
+gtest_discover_tests(orvane_codec_portable_tests TEST_PREFIX "Portable." DISCOVERY_TIMEOUT 60)
 
 # The editor's loader, finding the library beside the test program as beside the editor.
 add_executable(orvane_codec_client_tests codec_client_test.cpp)

@@ -5,6 +5,7 @@
 #include "codec/codec_state.h"
 #include "codec/compressor.h"
 #include "codec/expander.h"
+#include "codec/reference/codec_model.h"
 #include "map_bitmap.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace orvane::codec;
+using orvane::codec::reference::CodecModel;
 
 namespace {
 
@@ -263,203 +265,6 @@ Bytes pack(const std::vector<Token>& tokens, bool endMarker = true)
     return out;
 }
 
-// ---- a plain model of the compressor and expander, step for step --------------------------
-
-class Model
-{
-public:
-    Bytes compress(const Bytes& src)
-    {
-        Bytes out;
-        m_out = &out;
-        std::fill(std::begin(buckets), std::end(buckets), 0xFFFF);
-        m_acc = 0;
-        m_count = 0;
-        size_t readPos = 0;
-        unsigned s = 0;
-        bool wrapped = false;
-        for (;;) {
-            if (wrapped)
-                for (unsigned i = s; i < s + 1024; ++i) {
-                    const unsigned v = back[i];
-                    if (v < 0x8000)
-                        next[v] = 0xFFFF;
-                    else if (v != 0xFFFF)
-                        buckets[v - 0x8000] = 0xFFFF;
-                }
-            const size_t n = std::min<size_t>(1024, src.size() - readPos);
-            std::memcpy(window + s, src.data() + readPos, n);
-            readPos += n;
-            if (n == 0)
-                break;
-            if (s == 0)
-                std::memcpy(window + 8192, window, 17);
-            enter(s, unsigned(n));
-            code(s, unsigned(n));
-            s += 1024;
-            if (s == 8192) {
-                s = 0;
-                wrapped = true;
-            }
-        }
-        emit(1, 1);
-        emit(15, 4);
-        emit(0, 13);
-        if (m_count > 0)
-            emit(0, 8 - m_count);
-        return out;
-    }
-
-    Bytes expand(const Bytes& stream, bool* ok)
-    {
-        Bytes out;
-        size_t in = 0;
-        unsigned last = 0, unread = 0;
-        bool ended = false;
-        auto bits = [&](unsigned n) -> unsigned {
-            unsigned v = unread ? last >> (8 - unread) : 0;
-            unsigned have = unread;
-            while (have < n) {
-                if (in == stream.size()) {
-                    ended = true;
-                    return 0;
-                }
-                last = stream[in++];
-                v |= last << have;
-                have += 8;
-            }
-            unread = have - n;
-            return v & ((1u << n) - 1);
-        };
-        unsigned i = 0;
-        for (;;) {
-            const unsigned flag = bits(1);
-            if (ended)
-                break;
-            if (flag == 0) {
-                const unsigned b = bits(8);
-                if (ended)
-                    break;
-                window[i++] = uint8_t(b);
-            } else {
-                const unsigned c = bits(4);
-                if (ended)
-                    break;
-                if (c == 15) {
-                    out.insert(out.end(), window, window + i);
-                    *ok = true;
-                    return out;
-                }
-                const unsigned d = bits(13);
-                if (ended)
-                    break;
-                unsigned from = (i - d) & 0x1FFF;
-                for (unsigned k = 0; k < c + 3; ++k) {
-                    window[i] = window[from];
-                    from = (from + 1) & 0x1FFF;
-                    if (++i == 8192) {
-                        out.insert(out.end(), window, window + 8192);
-                        i = 0;
-                    }
-                }
-                continue;
-            }
-            if (i == 8192) {
-                out.insert(out.end(), window, window + 8192);
-                i = 0;
-            }
-        }
-        *ok = false;
-        return out;
-    }
-
-    uint8_t window[8192 + 17] = {};
-
-private:
-    void enter(unsigned s, unsigned n)
-    {
-        if (n <= 2) {
-            for (unsigned i = s; i < s + n; ++i)
-                next[i] = back[i] = 0xFFFF;
-            return;
-        }
-        next[s + n - 2] = back[s + n - 2] = next[s + n - 1] = back[s + n - 1] = 0xFFFF;
-        for (unsigned i = s; i <= s + n - 3; ++i) {
-            const unsigned h = ((window[i] << 8) ^ (window[i + 1] << 4) ^ window[i + 2]) & 0x3FF;
-            back[i] = uint16_t(0x8000 + h);
-            next[i] = buckets[h];
-            if (buckets[h] != 0xFFFF)
-                back[buckets[h]] = uint16_t(i);
-            buckets[h] = uint16_t(i);
-        }
-    }
-
-    void code(unsigned s, unsigned n)
-    {
-        unsigned a = s, r = n;
-        while (r != 0) {
-            unsigned best = 2, bestPos = 0, probes = 100;
-            uint8_t key = window[a + 2];
-            unsigned d = a;
-            while ((d = next[d]) != 0xFFFF) {
-                if (window[d + best] == key) {
-                    unsigned count = 0;
-                    while (count < 17 && window[a + count] == window[d + count])
-                        ++count;
-                    if (count > best) {
-                        best = count;
-                        bestPos = d;
-                        if (best == 17)
-                            break;
-                        key = window[a + best];
-                    }
-                }
-                if (--probes == 0)
-                    break;
-            }
-            if (best > r)
-                best = r;
-            if (best >= 3) {
-                emit(1, 1);
-                emit(best - 3, 4);
-                emit((a - bestPos) & 0x1FFF, 13);
-                a += best;
-                r -= best;
-            } else {
-                emit(0, 1);
-                emit(window[a], 8);
-                ++a;
-                --r;
-            }
-        }
-    }
-
-    // The 16-bit accumulator writer, with its reload when a field does not fit.
-    void emit(unsigned value, unsigned n)
-    {
-        if (m_count + n > 16) {
-            m_out->push_back(uint8_t(m_acc | (value << m_count)));
-            m_acc = uint16_t(value >> (8 - m_count));
-            m_count = m_count + n - 8;
-        } else {
-            m_acc = uint16_t(m_acc | (value << m_count));
-            m_count += n;
-        }
-        while (m_count >= 8) {
-            m_out->push_back(uint8_t(m_acc));
-            m_acc >>= 8;
-            m_count -= 8;
-        }
-    }
-
-    uint16_t buckets[1024] = {};
-    uint16_t next[8192] = {};
-    uint16_t back[8192] = {};
-    Bytes* m_out = nullptr;
-    uint16_t m_acc = 0;
-    unsigned m_count = 0;
-};
-
 } // namespace
 
 // ---- the worked examples ------------------------------------------------------------------
@@ -575,7 +380,7 @@ TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
 {
     // Both keep their window from call to call, so stale bytes must steer both alike.
     auto state = freshState();
-    auto model = std::make_unique<Model>();
+    auto model = std::make_unique<CodecModel>();
     struct Step
     {
         bool compressing;
@@ -665,6 +470,27 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CodecRun,
                                     std::to_string(int(std::get<1>(info.param)));
                          });
 
+TEST(CodecCompressor, MatchesThePlainModelForRunsAtEveryPlaceInABlock)
+{
+    // Runs start and end on both sides of the block's start and end and of every 16th
+    // position, after an earlier run of the same byte so that the search meets both.
+    auto state = freshState();
+    auto model = std::make_unique<CodecModel>();
+    const size_t lengths[] = {3, 4, 5, 15, 16, 17, 18, 19, 31, 33, 40, 1000, 1025};
+    const size_t offsets[] = {0, 1, 2, 14, 15, 16, 17, 500, 1005, 1006, 1007, 1020, 1021, 1022};
+    for (const uint8_t value : {uint8_t(0x00), uint8_t(0x5A)})
+        for (const size_t length : lengths)
+            for (const size_t offset : offsets) {
+                SCOPED_TRACE(testing::Message()
+                             << length << " bytes " << int(value) << " at " << offset);
+                Bytes source = randomBytes(3 * 1024, uint32_t(length * 31 + offset));
+                std::fill_n(source.begin() + 300, 25, value);
+                const size_t at = 1024 + offset;
+                std::fill_n(source.begin() + long(at), std::min(length, source.size() - at), value);
+                ASSERT_EQ(compress(*state, source), model->compress(source));
+            }
+}
+
 TEST(CodecCompressor, KeepsEveryCopyInsideOneBlockAndTheWindow)
 {
     auto state = freshState();
@@ -707,7 +533,7 @@ TEST(CodecCompressor, CutsChainsIntoTheBlockItOverwrites)
 
     auto state = freshState();
     const Bytes stream = compress(*state, source);
-    EXPECT_EQ(stream, Model().compress(source));
+    EXPECT_EQ(stream, std::make_unique<CodecModel>()->compress(source));
     EXPECT_EQ(expand(*freshState(), stream), source);
 }
 
@@ -952,5 +778,36 @@ TEST(CodecBits, WriterAndReaderAgreeWithPlainPackingAtAnyBufferSize)
         // Only the padding remains, and nothing beyond it.
         EXPECT_LT(reader.fill(), 8u);
         EXPECT_EQ(reader.bits(), 0u);
+    }
+}
+
+TEST(CodecBits, TokensGoOutAsTheirFieldsWouldAtAnyBufferSize)
+{
+    // Literals (bit 0 clear, 9 bits) and copies (bit 0 set, 18 bits), handed over in runs of
+    // any length between single fields, against the same fields one by one.
+    std::mt19937 rng(72);
+    std::vector<uint32_t> tokens(4000);
+    for (uint32_t& t : tokens)
+        t = rng() % 3 == 0 ? (rng() & 0xFF) << 1 : 1u | (rng() % 15) << 1 | (rng() & 0x1FFF) << 5;
+    for (const size_t capacity : {size_t(4), size_t(8), size_t(12), size_t(6144)}) {
+        SCOPED_TRACE(capacity);
+        Bytes plain, packed;
+        VectorSink plainSink(plain), packedSink(packed);
+        Bytes plainBuffer(capacity), packedBuffer(capacity);
+        BitWriter one(plainSink, plainBuffer.data(), capacity);
+        BitWriter many(packedSink, packedBuffer.data(), capacity);
+        for (size_t k = 0; k < tokens.size();) {
+            const size_t n = std::min<size_t>(rng() % 40, tokens.size() - k);
+            for (size_t j = k; j < k + n; ++j)
+                one.put(tokens[j], (tokens[j] & 1) != 0 ? 18 : 9);
+            many.putTokens(tokens.data() + k, n);
+            k += n;
+            const uint32_t between = rng() & 0x7F; // a field of another width in between
+            one.put(between, 7);
+            many.put(between, 7);
+        }
+        ASSERT_TRUE(one.finish());
+        ASSERT_TRUE(many.finish());
+        EXPECT_EQ(packed, plain);
     }
 }
