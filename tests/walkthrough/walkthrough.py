@@ -84,7 +84,7 @@ def walk(desk, build, work):
 
     # An event area, set up to play the shipped sound.
     desk.click(desk.find(name="GroupPush3D12", window="Tools"))
-    desk.drag(canvas, [(400, 200), (440, 230), (480, 260)])
+    desk.drag(canvas, [(300, 200), (340, 230), (380, 260)])
     desk.expect_quiet("the event area")
     desk.menu("Link", "")  # opens the Link menu
     desk.click(desk.find(cls="QAction", text="Setup Link"))
@@ -129,7 +129,7 @@ def walk(desk, build, work):
     check(links.returncode == 0 and '"kind":5' in links.stdout and "chime.wav" in links.stdout,
           f"the link file holds {links.stdout!r} {links.stderr!r}", desk)
     desk.click(desk.find(name="GroupPush3D1", window="Tools"))  # DRAW: a press picks the marker
-    desk.click(loaded, dx=440, dy=230)
+    desk.click(loaded, dx=340, dy=230)
     recording = os.path.join(work, "sound.raw")
     recorder = desk.record(recording) if desk.sound else None
     time.sleep(0.5)
