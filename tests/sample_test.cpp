@@ -1,0 +1,108 @@
+// The sample module that the default data folder ships: it loads, and every event performs
+// without an error message.
+#include "common/design_registry.h"
+#include "common/settings.h"
+#include "design/design_window.h"
+#include "design/design_windows.h"
+#include "design/dungeon_commands.h"
+#include "file_dialog_driver.h"
+#include "links/event_table.h"
+#include "links/link_events.h"
+#include "links/link_targets.h"
+#include "links/links_feature.h"
+#include "links/wave_sound.h"
+#include "scripted_prompter.h"
+#include "tables/table_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+const QString kSample = QStringLiteral(ORVANE_DATA) + QStringLiteral("/sample");
+
+/** The texts of the messages that tell a failure somewhere in the program. */
+bool isError(const ScriptedPrompter::Box& box)
+{
+    static const QStringList failures = {"File Error", "FILE ERROR", "FILE NOT FOUND",
+                                         "Error Reading File", "Can not play Wave File"};
+    return box.type == MsgCritical || box.type == MsgWarning || failures.contains(box.text) ||
+           box.text.contains("cannot") || box.text.contains("not a table");
+}
+
+} // namespace
+
+TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
+{
+    ASSERT_TRUE(QFileInfo::exists(kSample + "/guardroom.dng")) << kSample.toStdString();
+    const Settings saved = settings();
+    QTemporaryDir data;
+    settings().Path = data.path() + "/";
+    settings().WID = 3;
+    settings().HEI = 2;
+    designRegistry().reset();
+    auto* area = new QMdiArea;
+    area->resize(900, 700);
+    area->show();
+    SetDesignArea(area);
+    RegisterLinks();
+    DesignWindow* window = CreateDesignWindow(1, kFirstDesignCaption);
+    QStringList played;
+    SetSoundOutput([&](const QString& path, const WaveInfo&) {
+        played << path;
+        return true;
+    });
+
+    ScriptedPrompter prompts;
+    AnswerNextFileDialog(kSample + "/guardroom.dng");
+    LoadDungeon(*window);
+    EventTable& events = LinkEvents::of(*window)->table();
+    EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
+    EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
+
+    QList<qint16> kinds;
+    for (int slot = 0; slot <= events.highestSlot(); ++slot) {
+        if (!events.inUse(slot))
+            continue;
+        const EventRecord event = *events.record(slot);
+        kinds << event.Kind;
+        PerformEvent(*window, event);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(kinds, (QList<qint16>{PlayWave, ShowBitmap, RollDice, DisplayTable, ShowTableResult,
+                                    ShowTextFile, ShowGif, JumpToDungeon}));
+    for (const auto& box : prompts.boxes)
+        EXPECT_FALSE(isError(box)) << box.text.toStdString();
+    EXPECT_EQ(played, QStringList{kSample + "/chime.wav"});
+    // The dice and the table result answer in messages; the jump puts the cellar on the canvas
+    // and keeps the guard room's events.
+    EXPECT_TRUE(prompts.texts().join("\n").contains("2D6+1="));
+    EXPECT_EQ(events.highestSlot(), 7);
+    EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
+
+    SetSoundOutput({});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != area && w->isVisible())
+            w->close();
+    SetDesignArea(nullptr);
+    delete area;
+    designRegistry().clear();
+    settings() = saved;
+}
+
+TEST(SampleModule, ItsTableIsARealTableOfSixTreasures)
+{
+    TableData loot;
+    QString error;
+    ASSERT_TRUE(LoadTable(loot, kSample + "/loot.tbl", kSample, &error)) << error.toStdString();
+    EXPECT_EQ(loot.Kind, MultiColumnTable);
+    EXPECT_EQ(loot.ColumnCount, 3);
+    EXPECT_EQ(loot.cell(1, 1), "A rusty key");
+    EXPECT_TRUE(loot.rowHasText(6));
+    EXPECT_FALSE(loot.rowHasText(7));
+}
