@@ -39,5 +39,13 @@ for _ in $(seq 1 100); do
 done
 [ -f "$root/maps/orvane.hlp" ] || { cat "$root/editor.log" >&2; fail "no data folder made"; }
 [ -d "$root/maps/am" ] || fail "no adventure folder made"
+# The help file's pictures are installed beside it and come into the data folder with it.
+pictures=$(grep -o 'src="[^"]*"' "$prefix/share/orvane/data/orvane.hlp" | sed 's/^src="//; s/"$//')
+[ -n "$pictures" ] || fail "the installed help file names no pictures"
+for p in $pictures; do
+  [ -f "$prefix/share/orvane/data/$p" ] || fail "the installed help lacks $p"
+  for _ in $(seq 1 50); do [ -f "$root/maps/$p" ] && break; sleep 0.1; done
+  [ -f "$root/maps/$p" ] || fail "the data folder's help lacks $p"
+done
 kill -0 "$editor" 2>/dev/null || fail "the editor did not keep running"
 echo "install test: passed"
