@@ -1003,6 +1003,27 @@ TEST_F(LinkTargetTest, AJumpLoadsThePictureOrTheExpandedDungeonAndKeepsTheRest)
     EXPECT_TRUE(window->canvasView()->isEnabled());
 }
 
+TEST_F(LinkTargetTest, AJumpExpandsARealDungeonFileThroughTheCompressionLibrary)
+{
+    ScriptedPrompter prompts;
+    QImage map(64, 48, QImage::Format_RGB32);
+    map.fill(qRgb(200, 100, 0));
+    map.setPixel(63, 47, qRgb(1, 2, 3));
+    const QString dungeon = folder() + "/real.dng";
+    QString error;
+    ASSERT_TRUE(SaveDungeonFile(map, dungeon, &error)) << error.toStdString();
+    ASSERT_TRUE(QImage(dungeon).isNull()); // compressed, no picture of its own
+    // A leftover expansion is no obstacle.
+    writeAll(LoadTemporaryFile(), "left from before");
+    perform(kind(JumpToDungeon, dungeon));
+    EXPECT_TRUE(prompts.boxes.isEmpty()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(window->canvas().committed().pixel(0, 0), qRgb(200, 100, 0));
+    EXPECT_EQ(window->canvas().committed().pixel(63, 47), qRgb(1, 2, 3));
+    EXPECT_EQ(window->canvas().committed().pixel(64, 47), qRgb(255, 255, 255));
+    EXPECT_FALSE(QFile::exists(LoadTemporaryFile()));
+    EXPECT_EQ(QDir::currentPath(), folder());
+}
+
 TEST_F(LinkTargetTest, AModulesDisplayATableOpensWithTheModulesFolderAsLinksDirectory)
 {
     TableData orcs;
