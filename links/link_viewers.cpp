@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextStream>
 
 namespace orvane {
@@ -126,6 +128,11 @@ BitmapViewer* ShowBitmapViewer()
     if (!bitmapViewer())
         bitmapViewer() = new BitmapViewer;
     BitmapViewer* viewer = bitmapViewer();
+    // The screen's size first, for a desktop without a window manager to maximize it.
+    if (!viewer->isVisible()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            viewer->setGeometry(screen->availableGeometry());
+    }
     viewer->showMaximized();
     viewer->raise();
     viewer->activateWindow();

@@ -1,12 +1,22 @@
 // Sound that really comes out: a PulseAudio server of the test's own with a null sink, whose
 // monitor is recorded while the program plays. Its own program, since the sound server must be
 // chosen before Qt Multimedia first looks for one.
+#include "app/features.h"
+#include "common/design_registry.h"
+#include "common/settings.h"
+#include "design/design_commands.h"
+#include "design/design_window.h"
+#include "design/design_windows.h"
+#include "links/event_record.h"
+#include "links/link_events.h"
 #include "links/wave_sound.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -112,6 +122,9 @@ int loudest(const QByteArray& raw)
 QByteArray record(const std::function<void()>& act,
                   const std::function<bool(const QByteArray&)>& enough)
 {
+    // Whatever an earlier test played has ended before listening starts.
+    StopWaveSound();
+    QTest::qWait(700);
     const QString out = server->folder() + "/monitor.raw";
     QFile::remove(out);
     QProcess parec;
@@ -164,11 +177,38 @@ TEST(Sound, AShippedWavePlaysIntoTheSoundServer)
     EXPECT_GT(loudest(raw), 3000) << "only silence reached the sink";
 }
 
+TEST(Sound, APlayWavEventIsHeard)
+{
+    if (!server->why().isEmpty())
+        GTEST_SKIP() << "no sound server could be started: " << server->why().toStdString();
+    settings().WID = 6;
+    settings().HEI = 6;
+    designRegistry().reset();
+    DesignWindow* window = CreateDesignWindow(1, kFirstDesignCaption);
+    LinkEvents* events = LinkEvents::of(*window);
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(events->beginArea({10, 10}));
+    events->finishArea({10, 10}, {50, 40});
+    EventRecord* event = events->table().record(events->table().CurrentEvent);
+    ASSERT_NE(event, nullptr);
+    event->Kind = PlayWave;
+    event->Text[1] = QStringLiteral(ORVANE_DATA "/chime.wav");
+    QAction* perform = window->menu(kLinkMenu)->findChild<QAction*>("PRELINK");
+    ASSERT_NE(perform, nullptr);
+
+    const QByteArray raw =
+        record([&] { perform->trigger(); }, [](const QByteArray& r) { return loudest(r) > 3000; });
+    EXPECT_GT(loudest(raw), 3000) << "only silence reached the sink";
+    delete window->frame();
+    designRegistry().clear();
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    orvane::RegisterFeatures();
     SoundServer sound;
     server = &sound;
     if (!sound.why().isEmpty())
