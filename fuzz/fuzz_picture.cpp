@@ -31,7 +31,7 @@ using namespace orvane;
     __builtin_trap();
 }
 
-/** Frames read from one movie at most; a GIF may loop for ever. */
+/** Frames read from one movie at most. */
 constexpr int kMostFrames = 64;
 
 /** Runs a loop count times: libFuzzer counts the loop's hits in buckets, a trait it can see. */
@@ -106,8 +106,10 @@ void readAsMovie(const QString& path)
     QMovie movie(path);
     if (!movie.isValid())
         return;
+    // Once through the frames: a looping GIF starts again at frame 0, a still one stops.
     int frames = 0;
-    for (; frames < kMostFrames && movie.jumpToNextFrame(); ++frames)
+    for (; frames < kMostFrames && movie.jumpToNextFrame() && movie.currentFrameNumber() == frames;
+         ++frames)
         checkSize(movie.currentImage());
     notice(frames);
     notice(movie.nextFrameDelay());
