@@ -1,7 +1,7 @@
 // Any bytes as a picture file, read the ways the program reads one: as a dungeon file (a picture
-// in any format Qt knows, else expanded and the expansion read), as the QImage of a bitmap event
-// or a table cell, and as a GIF through QMovie, frame by frame. No crash, no hang, a failed read
-// says why, and the expansion's temporary file never stays behind.
+// in any format Qt knows, else expanded and the expansion read), as a bitmap event, its chooser
+// and a table's picture cell read it, and as the GIF viewer's QMovie, once through its frames.
+// No crash, no hang, a failed read says why, and the expansion's temporary file never stays.
 // Qt's decoders are not instrumented: coverage grows only in the program's own code, while the
 // sanitizers still see every allocation and copy Qt makes through the C library.
 
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMovie>
 #include <QTemporaryDir>
 
@@ -31,7 +32,7 @@ using namespace orvane;
     __builtin_trap();
 }
 
-/** Frames read from one movie at most; a GIF may loop for ever. */
+/** Frames read from one movie at most. */
 constexpr int kMostFrames = 64;
 
 /** Runs a loop count times: libFuzzer counts the loop's hits in buckets, a trait it can see. */
@@ -101,16 +102,27 @@ void readAsDungeon(const QString& path)
     }
 }
 
+/** As the GIF viewer and the GIF chooser's preview start a movie, then once through it. */
 void readAsMovie(const QString& path)
 {
-    QMovie movie(path);
-    if (!movie.isValid())
+    QMovie movie(path, QByteArray());
+    if (!movie.isValid() || !movie.jumpToFrame(0))
         return;
-    int frames = 0;
-    for (; frames < kMostFrames && movie.jumpToNextFrame(); ++frames)
+    checkSize(movie.currentImage());
+    // A looping GIF starts again at frame 0, a still one stops.
+    int frames = 1;
+    for (; frames < kMostFrames && movie.jumpToNextFrame() && movie.currentFrameNumber() == frames;
+         ++frames)
         checkSize(movie.currentImage());
     notice(frames);
     notice(movie.nextFrameDelay());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail();
 }
 
 } // namespace
@@ -135,17 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool pointed = (settings().Path = folder.path() + QStringLiteral("/"),
                                  SetDungeonCodec({refuseCompress, expandInProcess}), true);
     (void)pointed;
-    static const QString path = folder.filePath(QStringLiteral("PICTURE.BMP"));
-    {
-        QFile file(path);
-        const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size())
-            fail();
-    }
-    readAsDungeon(path);
-    // A bitmap event and a table's picture cell open the file by name, whatever it is.
-    checkSize(QImage(path));
-    readAsMovie(path);
+    // The names a user's files have: Qt tries the handler of the suffix before the others.
+    static const QString dungeon = folder.filePath(QStringLiteral("MAP.DNG"));
+    static const QString bitmap = folder.filePath(QStringLiteral("PICTURE.BMP"));
+    static const QString gif = folder.filePath(QStringLiteral("PICTURE.GIF"));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const QString& path : {dungeon, bitmap, gif})
+        writeFile(path, bytes);
+    readAsDungeon(dungeon);
+    // A bitmap event and its chooser's preview read the file so; a table's picture cell is its
+    // QImage, which reads it the same way.
+    checkSize(QImageReader(bitmap).read());
+    readAsMovie(gif);
     return 0;
 }
