@@ -1299,20 +1299,6 @@ private:
     QTimer m_timer;
 };
 
-/** Presses the keys on the next calculator, then DONE. */
-void answerCalculator(const QList<const char*>& buttons)
-{
-    QTimer::singleShot(0, [buttons] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != "Form12" || !w->isVisible())
-                continue;
-            for (const char* b : buttons)
-                w->findChild<QPushButton*>(b)->click();
-            w->findChild<QPushButton*>("Command3D12")->click();
-        }
-    });
-}
-
 class TableResultTest : public ::testing::Test
 {
 protected:
