@@ -231,6 +231,15 @@ class Desktop:
     def type(self, text):
         self.xdo("type", "--delay", "20", text)
 
+    def answer_file_dialog(self, name, shot=None):
+        """Types a file name into the file dialog, which opens in the folder it names, and OKs."""
+        self.click(self.find(name="FileEdit", window="File"))
+        self.key("ctrl+a")
+        self.type(name)
+        if shot:
+            self.shot(shot)
+        self.click(self.find(name="Ok", window="File"))
+
     def menu(self, title, item_name):
         """Opens the menu-bar menu of that caption and clicks the item of that object name."""
         self.click(self.find(cls="QAction", text=title))
