@@ -2232,6 +2232,10 @@ TEST_F(LinkTargetTest, TheTableMakersBitmapAndSoundButtonsUseTheChoosers)
     AnswerNextChooser(bmp);
     bitmapButton->click();
     EXPECT_EQ(maker->table().cell(1, 1), "'" + bmp);
+    // The cell shows the picture, its column and row take the picture's size.
+    EXPECT_EQ(maker->table().picture(1, 1).size(), QSize(24, 12));
+    EXPECT_EQ(maker->table().width(1), 24 * 15);
+    EXPECT_EQ(maker->table().height(1), 12 * 15);
     maker->setCurrentCell(2, 1);
     AnswerNextChooser(wav);
     soundButton->click();
