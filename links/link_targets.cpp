@@ -59,7 +59,9 @@ void displayTable(const EventRecord& event)
     exchange.Text = event.Text[1];
     exchange.Directory = event.Text[2];
     exchange.State = ExchangeOpenTable;
-    ShowNamedWindow(QStringLiteral("Form10"));
+    // Without a table maker the request must not wait for the next one to open.
+    if (!ShowNamedWindow(QStringLiteral("Form10")))
+        exchange.State = ExchangeCancel;
 }
 
 void rollDice(const EventRecord& event)
