@@ -1138,6 +1138,7 @@ TEST_F(LinkSetupTest, AModuleSaveAsksTheTableMakerToConvertEachTableAndWaits)
     exchange.State = ExchangeCancel;
     RequestTableConversion(table, module + "orcs.tbl", module);
     EXPECT_EQ(exchange.State, ExchangeCancel);
+    RegisterWindowOpener("Form10", OpenTableMakerByName); // the real one back for later tests
 }
 
 TEST_F(LinkSetupTest, ShowResultsOfTableTakesTheTableAndItsAnswers)
