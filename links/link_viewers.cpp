@@ -123,10 +123,17 @@ void BitmapViewer::mousePressEvent(QMouseEvent* event)
     close();
 }
 
+/** A viewer owned by the main window, so that it goes when the program ends. */
+static BitmapViewer* newBitmapViewer()
+{
+    QMdiArea* area = designArea();
+    return new BitmapViewer(area ? area->window() : nullptr);
+}
+
 BitmapViewer* ShowBitmapViewer()
 {
     if (!bitmapViewer())
-        bitmapViewer() = new BitmapViewer;
+        bitmapViewer() = newBitmapViewer();
     BitmapViewer* viewer = bitmapViewer();
     // The screen's size first, for a desktop without a window manager to maximize it.
     if (!viewer->isVisible()) {
@@ -169,7 +176,7 @@ bool ShowGifFile(const QString& path)
         WaitCursor hourglass;
         const bool fresh = !bitmapViewer();
         if (fresh)
-            bitmapViewer() = new BitmapViewer;
+            bitmapViewer() = newBitmapViewer();
         shown = bitmapViewer()->showGif(path);
         if (shown)
             ShowBitmapViewer();

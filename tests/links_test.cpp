@@ -1700,6 +1700,9 @@ TEST_F(LinkViewerTest, ABitmapOpensMaximizedAtTheTopLeftAndClosesByOkOrAClick)
         QPointer<BitmapViewer> viewer = openBitmapViewer();
         ASSERT_TRUE(viewer);
         EXPECT_EQ(viewer->objectName(), "Form27");
+        // Owned by the main window, a window of its own above it.
+        EXPECT_EQ(viewer->parentWidget(), &area);
+        EXPECT_TRUE(viewer->isWindow());
         EXPECT_EQ(viewer->windowTitle(), "Bitmap");
         EXPECT_TRUE(viewer->windowState() & Qt::WindowMaximized);
         EXPECT_FALSE(viewer->windowFlags() &
