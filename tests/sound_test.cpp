@@ -80,7 +80,7 @@ public:
                 m_why = "pulseaudio ended at start";
                 return;
             }
-            if (QProcess::execute("pactl", {"info"}) == 0)
+            if (answers())
                 return;
             QTest::qWait(50);
         }
@@ -96,6 +96,17 @@ public:
         }
     }
     QString why() const { return m_why; }
+
+    /** Whether the server answers a client, its report left unread. */
+    static bool answers()
+    {
+        QProcess pactl;
+        pactl.setStandardOutputFile(QProcess::nullDevice());
+        pactl.setStandardErrorFile(QProcess::nullDevice());
+        pactl.start("pactl", {"info"});
+        return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
+               pactl.exitCode() == 0;
+    }
     QString folder() const { return m_dir.path(); }
 
 private:
