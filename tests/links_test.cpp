@@ -1803,7 +1803,8 @@ TEST_F(LinkViewerTest, TheTextBoxFollowsTheWindowAndQuitClosesItInTheNormalState
     sub->showMaximized();
     QApplication::processEvents();
     EXPECT_EQ(box->width(), sub->width() - TwipsToPixels(100));
-    QPointer<QMdiSubWindow> guard = sub;
+    // The sub-window is being destroyed when its child goes: only its QWidget part is left.
+    QPointer<QWidget> guard = sub;
     bool normalAtClose = false;
     QObject::connect(viewer, &QObject::destroyed, [&] {
         normalAtClose = guard && !(guard->windowState() & Qt::WindowMaximized);
