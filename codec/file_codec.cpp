@@ -115,13 +115,14 @@ public:
 
     std::FILE* file() const { return m_file; }
 
-    /** Flushes, closes and puts the file in place; false when any of it fails. */
-    bool commit()
+    /** Flushes, closes and puts the file in place, first on the disk itself when durable;
+     * false when any of it fails. */
+    bool commit(bool durable)
     {
         std::FILE* file = m_file;
         m_file = nullptr;
         bool ok = std::fflush(file) == 0;
-        if (ok && m_partPath[0] != 0)
+        if (ok && durable && m_partPath[0] != 0)
             ok = fsync(fileno(file)) == 0;
         ok = std::fclose(file) == 0 && ok;
         if (!ok || m_partPath[0] == 0)
@@ -139,7 +140,7 @@ private:
 };
 
 FileResult run(CodecState& st, const char* sourcePath, const char* destinationPath,
-               StreamOperation operation)
+               StreamOperation operation, bool durable)
 {
     if (!sourcePath)
         return FileResult::SourceUnreadable;
@@ -169,7 +170,7 @@ FileResult run(CodecState& st, const char* sourcePath, const char* destinationPa
             FileSink out(destination.file());
             switch (operation(st, in, out)) {
             case CodecResult::Ok:
-                result = destination.commit() ? FileResult::Ok : FileResult::WriteFailed;
+                result = destination.commit(durable) ? FileResult::Ok : FileResult::WriteFailed;
                 break;
             case CodecResult::WriteFailed:
                 result = FileResult::WriteFailed;
@@ -189,12 +190,15 @@ FileResult run(CodecState& st, const char* sourcePath, const char* destinationPa
 
 FileResult CompressPath(CodecState& state, const char* source, const char* destination)
 {
-    return run(state, source, destination, &Compress);
+    // A compressed file may be the only copy of a map: it is on the disk before it replaces one.
+    return run(state, source, destination, &Compress, true);
 }
 
 FileResult ExpandPath(CodecState& state, const char* source, const char* destination)
 {
-    return run(state, source, destination, &Expand);
+    // An expansion can always be made again from its source, which it leaves as it was, so it
+    // is put in place (still whole, by a rename) without waiting for the disk.
+    return run(state, source, destination, &Expand, false);
 }
 
 } // namespace orvane::codec

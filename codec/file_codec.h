@@ -27,7 +27,8 @@ enum class FileResult
  */
 FileResult CompressPath(CodecState& state, const char* source, const char* destination);
 
-/** Expands the compressed file source into destination, writing it as CompressPath does. */
+/** Expands the compressed file source into destination, writing it as CompressPath does but
+ * without waiting for the disk: the expansion can always be made again from the source. */
 FileResult ExpandPath(CodecState& state, const char* source, const char* destination);
 
 } // namespace orvane::codec
