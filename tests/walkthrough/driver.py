@@ -161,11 +161,24 @@ class Desktop:
             shot = self.shot("unexpected-message")
             raise Failure(f"{what}: unexpected message \"{boxes[0]['text']}\" (see {shot})")
 
-    def shot(self, name):
+    def shot(self, name, dark_at=None):
+        """A screenshot; with dark_at, one in which that screen point is dark, for what blinks."""
         self.step += 1
         path = os.path.join(self.shots, f"{self.step:02d}-{name}.png")
-        subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)
+        for _ in range(20):
+            subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)
+            if dark_at is None or self._dark(path, *dark_at):
+                break
+            time.sleep(0.03)
         return path
+
+    @staticmethod
+    def _dark(path, x, y):
+        # A 3 x 3 square around the point, so that a line a pixel off still counts.
+        out = subprocess.run(["convert", path, "-crop", f"3x3+{x - 1}+{y - 1}", "-colorspace",
+                              "Gray", "-format", "%[fx:minima]", "info:"],
+                             capture_output=True, text=True)
+        return out.returncode == 0 and out.stdout.strip() != "" and float(out.stdout) < 0.5
 
     # ---- doing ----------------------------------------------------------------------------
     def xdo(self, *args):

@@ -96,7 +96,7 @@ def walk(desk, build, work):
     desk.shot("sound-chooser")
     desk.click(desk.find(name="Command1", window="Link Audio Event"))
     desk.expect_quiet("setting up the sound")
-    desk.shot("event")
+    desk.shot("event", dark_at=(canvas["x"] + 300, canvas["y"] + 230))  # the blinking marker
 
     # Save the dungeon through the file dialog (it opens in the data folder).
     desk.menu("File ", "CompressSaveMenu")
