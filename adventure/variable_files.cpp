@@ -112,6 +112,34 @@ QString noValueFile(const QString& variableName)
     return QStringLiteral("The variable name \"%1\" can not name a value file").arg(variableName);
 }
 
+/** Loads the records of path, changes them and puts the file back whole; kept gets the result. */
+template <typename Record, typename Change>
+bool rewriteRecords(const QString& path, Change change, QList<Record>* kept, QString* error)
+{
+    QList<Record> records;
+    if (!loadForRewrite(path, &records, error))
+        return false;
+    change(records);
+    if (!ReplaceFile(path, encodeRecords(records), error))
+        return false;
+    if (kept)
+        *kept = records;
+    return true;
+}
+
+template <typename Change>
+bool rewriteValues(const QString& variableName, Change change, QList<ValueRecord>* kept,
+                   QString* error)
+{
+    const QString path = ValueFile(variableName);
+    if (path.isEmpty()) {
+        if (error)
+            *error = noValueFile(variableName);
+        return false;
+    }
+    return rewriteRecords<ValueRecord>(path, change, kept, error);
+}
+
 } // namespace
 
 QList<VariableRecord> ParseVariableCatalogue(QByteArrayView bytes)
@@ -150,24 +178,19 @@ QList<VariableRecord> ReadVariableCatalogue()
 
 bool AppendVariable(const VariableRecord& variable, QString* error)
 {
-    QList<VariableRecord> records;
-    if (!loadForRewrite(VariableCatalogueFile(), &records, error))
-        return false;
-    records.append(variable);
-    return ReplaceFile(VariableCatalogueFile(), encodeRecords(records), error);
+    return rewriteRecords<VariableRecord>(
+        VariableCatalogueFile(), [&](QList<VariableRecord>& r) { r.append(variable); }, nullptr,
+        error);
 }
 
 bool RemoveVariable(const QString& name, QList<VariableRecord>* kept, QString* error)
 {
-    QList<VariableRecord> records;
-    if (!loadForRewrite(VariableCatalogueFile(), &records, error))
-        return false;
-    records.removeIf([&](const VariableRecord& r) { return r.Name == name; });
-    if (!ReplaceFile(VariableCatalogueFile(), encodeRecords(records), error))
-        return false;
-    if (kept)
-        *kept = records;
-    return true;
+    return rewriteRecords<VariableRecord>(
+        VariableCatalogueFile(),
+        [&](QList<VariableRecord>& records) {
+            records.removeIf([&](const VariableRecord& r) { return r.Name == name; });
+        },
+        kept, error);
 }
 
 QList<ValueRecord> ReadValues(const QString& variableName)
@@ -185,37 +208,19 @@ QStringList ReadValueTexts(const QString& variableName)
 
 bool AppendValue(const QString& variableName, const QString& value, QString* error)
 {
-    const QString path = ValueFile(variableName);
-    if (path.isEmpty()) {
-        if (error)
-            *error = noValueFile(variableName);
-        return false;
-    }
-    QList<ValueRecord> records;
-    if (!loadForRewrite(path, &records, error))
-        return false;
-    records.append({value, {}});
-    return ReplaceFile(path, encodeRecords(records), error);
+    return rewriteValues(
+        variableName, [&](QList<ValueRecord>& r) { r.append({value, {}}); }, nullptr, error);
 }
 
 bool RemoveValue(const QString& variableName, const QString& value, QList<ValueRecord>* kept,
                  QString* error)
 {
-    const QString path = ValueFile(variableName);
-    if (path.isEmpty()) {
-        if (error)
-            *error = noValueFile(variableName);
-        return false;
-    }
-    QList<ValueRecord> records;
-    if (!loadForRewrite(path, &records, error))
-        return false;
-    records.removeIf([&](const ValueRecord& r) { return r.Value == value; });
-    if (!ReplaceFile(path, encodeRecords(records), error))
-        return false;
-    if (kept)
-        *kept = records;
-    return true;
+    return rewriteValues(
+        variableName,
+        [&](QList<ValueRecord>& records) {
+            records.removeIf([&](const ValueRecord& r) { return r.Value == value; });
+        },
+        kept, error);
 }
 
 } // namespace orvane

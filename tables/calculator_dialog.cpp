@@ -3,10 +3,11 @@
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
 #include "common/random.h"
+#include "common/top_level_window.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -16,15 +17,6 @@
 namespace orvane {
 
 namespace {
-
-QWidget* ownerWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MDIForm1"))
-            return w;
-    }
-    return nullptr;
-}
 
 QLabel* display(const char* name, int pointSize, QWidget* parent)
 {
@@ -319,7 +311,7 @@ void CalculatorDialog::keyPressEvent(QKeyEvent* event)
 
 bool AskFormula(QString* formula)
 {
-    QPointer<CalculatorDialog> dialog = new CalculatorDialog(true, ownerWindow());
+    QPointer<CalculatorDialog> dialog = new CalculatorDialog(true, TopLevelWindow(QStringLiteral("MDIForm1")));
     const qint16 state = WaitForAnswer(dialog, ExchangeWaiting, ExchangeCancel);
     if (dialog)
         dialog->close();
@@ -333,7 +325,7 @@ void ShowCalculator()
 {
     static QPointer<CalculatorDialog> own;
     if (!own)
-        own = new CalculatorDialog(false, ownerWindow());
+        own = new CalculatorDialog(false, TopLevelWindow(QStringLiteral("MDIForm1")));
     own->show();
     own->raise();
     own->activateWindow();

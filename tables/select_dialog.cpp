@@ -2,8 +2,8 @@
 
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
+#include "common/top_level_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,19 +12,6 @@
 #include <QVBoxLayout>
 
 namespace orvane {
-
-namespace {
-
-QWidget* ownerWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MDIForm1"))
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 SelectDialog::SelectDialog(const QString& question, const QString& first, const QString& second,
                            QWidget* parent)
@@ -83,7 +70,7 @@ int AskChoice(const QString& question, const QString& first, const QString& seco
     exchange.Prompt = question;
     exchange.Choice1 = first;
     exchange.Choice2 = second;
-    auto* dialog = new SelectDialog(question, first, second, ownerWindow());
+    auto* dialog = new SelectDialog(question, first, second, TopLevelWindow(QStringLiteral("MDIForm1")));
     // The dialog cannot be closed unanswered; should it vanish all the same, the second
     // choice is the cautious one.
     const qint16 state = WaitForAnswer(dialog, ExchangeWaiting, ExchangeSecond);

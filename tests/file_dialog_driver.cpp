@@ -1,16 +1,13 @@
 #include "file_dialog_driver.h"
 
 #include "filedialog/file_dialog.h"
+#include "window_answers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QQueue>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,29 +18,6 @@ struct Answer
     bool module = false;
     QString path;
 };
-
-struct Driver
-{
-    QQueue<Answer> answers;
-    QPointer<orvane::FileDlg> lastAnswered;
-    QTimer* timer = nullptr;
-};
-
-Driver& driver()
-{
-    static Driver d;
-    return d;
-}
-
-orvane::FileDlg* openDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<orvane::FileDlg*>(w);
-        if (dialog && dialog->isVisible() && dialog != driver().lastAnswered)
-            return dialog;
-    }
-    return nullptr;
-}
 
 void give(orvane::FileDlg* dialog, const Answer& answer)
 {
@@ -71,57 +45,35 @@ void give(orvane::FileDlg* dialog, const Answer& answer)
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Ok")), Qt::LeftButton);
 }
 
-void poll()
+WindowAnswers<orvane::FileDlg, Answer>& answers()
 {
-    Driver& d = driver();
-    orvane::FileDlg* dialog = openDialog();
-    if (!dialog || d.answers.isEmpty())
-        return;
-    d.lastAnswered = dialog;
-    const Answer answer = d.answers.dequeue();
-    if (d.answers.isEmpty())
-        d.timer->stop();
-    give(dialog, answer);
-}
-
-void queue(const Answer& answer)
-{
-    Driver& d = driver();
-    if (!d.timer) {
-        d.timer = new QTimer(qApp);
-        d.timer->setInterval(10);
-        QObject::connect(d.timer, &QTimer::timeout, poll);
-    }
-    d.answers.enqueue(answer);
-    d.timer->start();
+    static WindowAnswers<orvane::FileDlg, Answer> a(give);
+    return a;
 }
 
 } // namespace
 
 void AnswerNextFileDialog(const QString& path)
 {
-    queue({false, false, path});
+    answers().queue({false, false, path});
 }
 
 void AnswerNextFileDialogAsModule(const QString& path)
 {
-    queue({false, true, path});
+    answers().queue({false, true, path});
 }
 
 void CancelNextFileDialog()
 {
-    queue({true, false, {}});
+    answers().queue({true, false, {}});
 }
 
 int PendingFileDialogAnswers()
 {
-    return int(driver().answers.size());
+    return answers().pending();
 }
 
 void ClearFileDialogAnswers()
 {
-    Driver& d = driver();
-    d.answers.clear();
-    if (d.timer)
-        d.timer->stop();
+    answers().clear();
 }

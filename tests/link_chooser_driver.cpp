@@ -1,15 +1,12 @@
 #include "link_chooser_driver.h"
 
 #include "links/file_chooser.h"
+#include "window_answers.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
-#include <QQueue>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,29 +16,6 @@ struct Answer
     bool cancel = false;
     QString path;
 };
-
-struct Driver
-{
-    QQueue<Answer> answers;
-    QPointer<orvane::LinkFileChooser> lastAnswered;
-    QTimer* timer = nullptr;
-};
-
-Driver& driver()
-{
-    static Driver d;
-    return d;
-}
-
-orvane::LinkFileChooser* openChooser()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* chooser = qobject_cast<orvane::LinkFileChooser*>(w);
-        if (chooser && chooser->isVisible() && chooser != driver().lastAnswered)
-            return chooser;
-    }
-    return nullptr;
-}
 
 void give(orvane::LinkFileChooser* chooser, const Answer& answer)
 {
@@ -65,52 +39,30 @@ void give(orvane::LinkFileChooser* chooser, const Answer& answer)
     QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
 }
 
-void poll()
+WindowAnswers<orvane::LinkFileChooser, Answer>& answers()
 {
-    Driver& d = driver();
-    orvane::LinkFileChooser* chooser = openChooser();
-    if (!chooser || d.answers.isEmpty())
-        return;
-    d.lastAnswered = chooser;
-    const Answer answer = d.answers.dequeue();
-    if (d.answers.isEmpty())
-        d.timer->stop();
-    give(chooser, answer);
-}
-
-void queue(const Answer& answer)
-{
-    Driver& d = driver();
-    if (!d.timer) {
-        d.timer = new QTimer(qApp);
-        d.timer->setInterval(10);
-        QObject::connect(d.timer, &QTimer::timeout, poll);
-    }
-    d.answers.enqueue(answer);
-    d.timer->start();
+    static WindowAnswers<orvane::LinkFileChooser, Answer> a(give);
+    return a;
 }
 
 } // namespace
 
 void AnswerNextChooser(const QString& path)
 {
-    queue({false, path});
+    answers().queue({false, path});
 }
 
 void CancelNextChooser()
 {
-    queue({true, {}});
+    answers().queue({true, {}});
 }
 
 int PendingChooserAnswers()
 {
-    return int(driver().answers.size());
+    return answers().pending();
 }
 
 void ClearChooserAnswers()
 {
-    Driver& d = driver();
-    d.answers.clear();
-    if (d.timer)
-        d.timer->stop();
+    answers().clear();
 }

@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "common/settings.h"
+#include "common/top_level_window.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/raster_ops.h"
@@ -10,7 +11,6 @@
 #include "tools/tile_provider.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,19 +27,10 @@ constexpr QRgb kLightGrey = 0xffc0c0c0u;
 // The preview's top-left corner, below the list.
 const QPoint kPreviewTopLeft = TwipsRect(90, 1020, 0, 0).topLeft();
 
-QWidget* findWindowNamed(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name)
-            return w;
-    }
-    return nullptr;
-}
-
 /** Presses the tools palette's STAMP button, so that its selection runs as for the user. */
 void pressStampTool()
 {
-    if (QWidget* palette = findWindowNamed(QStringLiteral("Form1"))) {
+    if (QWidget* palette = TopLevelWindow(QStringLiteral("Form1"))) {
         if (auto* stamp = palette->findChild<QAbstractButton*>(QStringLiteral("GroupPush3D6")))
             stamp->click();
     }
@@ -263,7 +254,7 @@ void ShowGraphicsLibrary()
 {
     static QPointer<GraphicsLibrary> library;
     if (!library)
-        library = new GraphicsLibrary(findWindowNamed(QStringLiteral("MDIForm1")));
+        library = new GraphicsLibrary(TopLevelWindow(QStringLiteral("MDIForm1")));
     library->show();
     library->raise();
     library->activateWindow();

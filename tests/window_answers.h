@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+
+/**
+ * Answers the windows of one class that open from now on, one queued answer each, in the order
+ * they open. A timer looks for them, since the code under test waits for its window in an event
+ * loop of its own; a window already answered is never answered twice while it closes.
+ */
+template <class Window, class Answer>
+class WindowAnswers
+{
+public:
+    using Give = void (*)(Window*, const Answer&);
+
+    explicit WindowAnswers(Give give) : m_give(give) {}
+
+    void queue(const Answer& answer)
+    {
+        if (!m_timer) {
+            m_timer = new QTimer(qApp);
+            m_timer->setInterval(10);
+            QObject::connect(m_timer, &QTimer::timeout, [this] { poll(); });
+        }
+        m_answers.enqueue(answer);
+        m_timer->start();
+    }
+
+    int pending() const { return int(m_answers.size()); }
+
+    void clear()
+    {
+        m_answers.clear();
+        if (m_timer)
+            m_timer->stop();
+    }
+
+private:
+    Window* openWindow() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<Window*>(w);
+            if (window && window->isVisible() && window != m_lastAnswered)
+                return window;
+        }
+        return nullptr;
+    }
+
+    void poll()
+    {
+        Window* window = openWindow();
+        if (!window || m_answers.isEmpty())
+            return;
+        m_lastAnswered = window;
+        const Answer answer = m_answers.dequeue();
+        if (m_answers.isEmpty())
+            m_timer->stop();
+        m_give(window, answer);
+    }
+
+    Give m_give;
+    QQueue<Answer> m_answers;
+    QPointer<Window> m_lastAnswered;
+    QTimer* m_timer = nullptr;
+};
