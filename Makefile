@@ -51,11 +51,13 @@ fuzz-build: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Each target for FUZZ_SECONDS; new inputs collect in $(FUZZ_BUILD)/corpus, seeded from
-# fuzz/corpus, which is only read.
+# fuzz/corpus, which is only read. -close_fd_mask=2 drops what the code under test prints on
+# standard error (libpng's line for every damaged PNG); libFuzzer's and the sanitizers' reports
+# still come out.
 fuzz: fuzz-build
 	@while read -r t; do \
 	  echo "== $$t"; mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t; \
-	  $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -close_fd_mask=2 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done < $(FUZZ_BUILD)/fuzz_targets.txt
@@ -67,7 +69,8 @@ fuzz-ci: fuzz-build
 	  echo "== $$t"; rm -rf $(FUZZ_BUILD)/ci-corpus/$$t; mkdir -p $(FUZZ_BUILD)/ci-corpus \
 	    $(FUZZ_BUILD)/artifacts/$$t; \
 	  cp -R fuzz/corpus/$$t $(FUZZ_BUILD)/ci-corpus/$$t; \
-	  $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_CI_SECONDS) -timeout=10 -print_final_stats=1 \
+	  $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_CI_SECONDS) -timeout=10 -close_fd_mask=2 \
+	    -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ $(FUZZ_BUILD)/ci-corpus/$$t || exit 1; \
 	done < $(FUZZ_BUILD)/fuzz_targets.txt
 
