@@ -1,6 +1,6 @@
 #include "app/app_icon.h"
 #include "app/features.h"
-#include "app/inspector.h"
+#include "app/widget_report.h"
 #include "app/startup_window.h"
 #include "common/qt_prompter.h"
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     orvane::QtPrompter prompter;
     orvane::setDefaultPrompter(&prompter);
     orvane::RegisterFeatures();
-    orvane::StartInspectorFromEnvironment();
+    orvane::StartWidgetReportFromEnvironment();
 
     auto* startup = new orvane::StartupWindow;
     startup->show();

@@ -1,5 +1,5 @@
 """Drives the real orvane under Xvfb with real X input events (xdotool), finding controls by
-the object names that the program's inspector writes ($ORVANE_INSPECT)."""
+the object names that the program's widget report writes ($ORVANE_WIDGET_REPORT)."""
 
 import json
 import os
@@ -34,7 +34,7 @@ class Desktop:
         self.step = 0
         self.procs = []
         os.makedirs(shots, exist_ok=True)
-        self.inspect = os.path.join(work, "inspect.jsonl")
+        self.report = os.path.join(work, "widgets.jsonl")
         self.env = dict(os.environ)
         self.env.pop("QT_QPA_PLATFORM", None)
         self._start_x()
@@ -96,7 +96,7 @@ class Desktop:
     def start_program(self, extra_env):
         env = dict(self.env)
         env.update(extra_env)
-        env["ORVANE_INSPECT"] = self.inspect
+        env["ORVANE_WIDGET_REPORT"] = self.report
         self.app = self._spawn([self.program], env=env, log=os.path.join(self.work, "orvane.log"))
 
     def close(self):
@@ -115,7 +115,7 @@ class Desktop:
     # ---- looking --------------------------------------------------------------------------
     def widgets(self):
         try:
-            with open(self.inspect) as f:
+            with open(self.report) as f:
                 return [json.loads(line) for line in f if line.strip()]
         except (OSError, ValueError):
             return []

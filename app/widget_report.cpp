@@ -1,4 +1,4 @@
-#include "app/inspector.h"
+#include "app/widget_report.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -117,9 +117,9 @@ void writeSnapshot(const QString& path)
 
 } // namespace
 
-void StartInspectorFromEnvironment()
+void StartWidgetReportFromEnvironment()
 {
-    const QString path = qEnvironmentVariable("ORVANE_INSPECT");
+    const QString path = qEnvironmentVariable("ORVANE_WIDGET_REPORT");
     if (path.isEmpty())
         return;
     auto* timer = new QTimer(qApp);
