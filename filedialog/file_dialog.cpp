@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -225,8 +226,16 @@ void FileDlg::ok()
         return;
     }
     DialogExchange& exchange = DialogExchange::instance();
-    exchange.Text = JoinPath(m_dirLabel->text(), name);
-    exchange.Directory = m_dirLabel->text();
+    if (name.contains(QLatin1Char('/'))) {
+        // A name with a folder in it, or a whole path: the folder is the file's own, since a
+        // module's links are resolved against it and its files are copied into it.
+        const QFileInfo chosen(QDir(m_dirLabel->text()), name);
+        exchange.Text = QDir::cleanPath(chosen.absoluteFilePath());
+        exchange.Directory = QDir::cleanPath(chosen.absolutePath());
+    } else {
+        exchange.Text = JoinPath(m_dirLabel->text(), name);
+        exchange.Directory = m_dirLabel->text();
+    }
     exchange.MakeModule = m_makeModule->isChecked() ? -1 : 0;
     finish(ExchangeFirst);
 }

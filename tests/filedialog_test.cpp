@@ -331,6 +331,28 @@ TEST_F(FileDialogTest, OkReturnsTheWholePathAsTyped)
     EXPECT_EQ(QDir::currentPath(), deep);
 }
 
+TEST_F(FileDialogTest, ANameWithAFolderAnswersThatFolderAsTheDirectory)
+{
+    ASSERT_TRUE(QDir().mkpath(maps() + "/sample"));
+    ASSERT_TRUE(QDir::setCurrent(maps()));
+    const struct
+    {
+        QString typed, text, directory;
+    } cases[] = {
+        {"sample/guard.dng", maps() + "/sample/guard.dng", maps() + "/sample"},
+        {"../maps/sample/./guard.dng", maps() + "/sample/guard.dng", maps() + "/sample"},
+        {maps() + "/sample/guard.dng", maps() + "/sample/guard.dng", maps() + "/sample"},
+    };
+    for (const auto& c : cases) {
+        ask(ExchangeWaiting, [&](FileDlg& d) {
+            type(d, c.typed);
+            QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
+        });
+        EXPECT_EQ(DialogExchange::instance().Text, c.text) << c.typed.toStdString();
+        EXPECT_EQ(DialogExchange::instance().Directory, c.directory) << c.typed.toStdString();
+    }
+}
+
 TEST_F(FileDialogTest, EnterInTheNameBoxAndADoubleClickedFileActAsOk)
 {
     EXPECT_EQ(ask(ExchangeWaiting,
