@@ -101,8 +101,6 @@ ToolHost::ToolHost(DesignWindow& window)
             ruler->installEventFilter(this);
         }
     }
-    // The canvas handlers move the cursor themselves, after the tool has seen the move.
-    toolCursor().setFollowsMouse(false);
     setOverlay(CanvasView::MagnifierFrame, [this](QPainter& p) {
         if (!m_frameShown)
             return;
