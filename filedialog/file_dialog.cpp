@@ -300,11 +300,12 @@ void FileDlg::chooseDirectoryEntry()
     if (row < 0 || row >= m_entries.size())
         return;
     const DirectoryEntry entry = m_entries.at(row);
-    if (entry.kind == DirectoryEntry::Drive)
+    if (entry.kind == DirectoryEntry::Drive) {
         switchToDrive(entry);
-    else if (!QDir::setCurrent(entry.path))
-        ShowMessage(QStringLiteral("Unable to open directory ") + entry.path, MsgWarning, kTitle);
-    refresh();
+        refresh();
+    } else if (!enterDirectory(entry.path)) {
+        refresh(); // what is there now, after the folder could not be entered
+    }
 }
 
 void FileDlg::switchToDrive(const DirectoryEntry& drive)

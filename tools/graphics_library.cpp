@@ -169,7 +169,6 @@ void GraphicsLibrary::listClicked(int index)
 void GraphicsLibrary::clearPictures()
 {
     m_preview = QImage();
-    m_buffer = QImage();
     m_previewBox->update();
 }
 
@@ -194,7 +193,6 @@ void GraphicsLibrary::showRecord(int n)
     const TilePictures tile = DrawTile(r, n, graphicsLibraryState().BlackAndWhite);
     m_image = tile.image;
     m_mask = tile.mask;
-    m_buffer = tile.mask;
     m_preview = ComposeMasked(tile.mask, tile.image, r.drawable() ? r.size() : QSize(), kLightGrey);
     // A record that cannot be drawn leaves no preview to click.
     m_previewBox->resize(r.drawable() ? r.size() : QSize(0, 0));

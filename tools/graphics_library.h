@@ -56,7 +56,6 @@ private:
     QImage m_preview;
     QImage m_image;  // the item's image, black where transparent
     QImage m_mask;   // its mask
-    QImage m_buffer; // Picture2: the mask of the item shown
     bool m_loading = false;
 };
 

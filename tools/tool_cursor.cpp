@@ -1,10 +1,8 @@
 #include "tools/tool_cursor.h"
 
-#include "common/settings.h"
 #include "design/canvas_view.h"
 #include "design/design_window.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -30,12 +28,7 @@ ToolCursor& ToolCursor::of(DesignWindow& window)
 ToolCursor::ToolCursor(DesignWindow& window) : QObject(&window), m_window(window)
 {
     setObjectName(kCursorName);
-    CanvasView* view = window.canvasView();
-    connect(view, &CanvasView::mouseMoved, this, [this](QMouseEvent* event) {
-        if (m_follows)
-            follow(event->position());
-    });
-    view->setOverlayLayer(CanvasView::ToolCursor, [this](QPainter& painter) {
+    window.canvasView()->setOverlayLayer(CanvasView::ToolCursor, [this](QPainter& painter) {
         if (!m_shown || m_rect.isEmpty())
             return;
         if (!m_picture.isNull()) {
@@ -85,15 +78,6 @@ void ToolCursor::setPointers(Qt::CursorShape shape)
     m_window.canvasView()->setCursor(shape);
 }
 
-void ToolCursor::showPicture(const QImage& picture, Qt::CursorShape shape)
-{
-    m_picture = picture;
-    m_rect.setSize(picture.size());
-    m_shown = true;
-    setPointers(shape);
-    repaint();
-}
-
 QPoint ToolCursor::Place(QPointF p, bool snap, float spacing)
 {
     if (snap && spacing > 0) {
@@ -101,11 +85,6 @@ QPoint ToolCursor::Place(QPointF p, bool snap, float spacing)
         return {nearest(nearest(p.x() / s) * s), nearest(nearest(p.y() / s) * s)};
     }
     return {nearest(p.x()), nearest(p.y())};
-}
-
-void ToolCursor::follow(QPointF p)
-{
-    moveTo(Place(p, m_window.snapToGrid(), settings().GRIDS));
 }
 
 QRect ToolCursorRect(DesignWindow& window)

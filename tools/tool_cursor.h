@@ -12,8 +12,8 @@ class DesignWindow;
 
 /**
  * The tool cursor shape1 of one design window: a picture (the stamp picture, or an outline when
- * it has none) in the canvas's tool-cursor overlay layer that follows the mouse and marks where
- * the stamp goes. Its place and size are canvas pixels.
+ * it has none) in the canvas's tool-cursor overlay layer that the canvas handlers move with the
+ * mouse; it marks where the stamp goes. Its place and size are canvas pixels.
  */
 class ToolCursor : public QObject
 {
@@ -35,18 +35,11 @@ public:
     /** The pointer over the cursor and over the canvas (2 cross-hair, 0 default arrow). */
     void setPointers(Qt::CursorShape shape);
 
-    /** Shows picture at its own size, with both pointers set to shape. */
-    void showPicture(const QImage& picture, Qt::CursorShape shape);
-
     /**
      * Where the cursor's top-left corner goes for a mouse at p: p rounded, or, with snapping on
      * and a spacing above 0, the nearest multiples of spacing.
      */
     static QPoint Place(QPointF p, bool snap, float spacing);
-    /** Moves the cursor for a mouse at p, snapped as Image > Snap To Grid says. */
-    void follow(QPointF p);
-    /** Whether canvas mouse moves move the cursor (off while the magnifier holds it away). */
-    void setFollowsMouse(bool follows) { m_follows = follows; }
 
 private:
     explicit ToolCursor(DesignWindow& window);
@@ -56,7 +49,6 @@ private:
     QRect m_rect;
     QImage m_picture;
     bool m_shown = false;
-    bool m_follows = true;
 };
 
 /**

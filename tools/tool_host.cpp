@@ -32,8 +32,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
-
 namespace orvane {
 
 namespace {
@@ -103,8 +101,6 @@ ToolHost::ToolHost(DesignWindow& window)
             ruler->installEventFilter(this);
         }
     }
-    // The canvas handlers move the cursor themselves, after the tool has seen the move.
-    toolCursor().setFollowsMouse(false);
     setOverlay(CanvasView::MagnifierFrame, [this](QPainter& p) {
         if (!m_frameShown)
             return;
@@ -156,13 +152,6 @@ void ToolHost::setModified()
 bool ToolHost::snapToGrid() const
 {
     return m_window.snapToGrid();
-}
-
-float ToolHost::snapSpacing() const
-{
-    // A hand-edited profile may give a spacing of 0 or less: then nothing snaps.
-    const float spacing = settings().GRIDS;
-    return snapToGrid() && spacing > 0 ? spacing : 0;
 }
 
 void ToolHost::setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter)
@@ -279,13 +268,8 @@ void ToolHost::canvasKeyPress(const QString& text)
 
 void ToolHost::rulerMouseMove(bool horizontal, QPoint pos)
 {
-    const float spacing = snapSpacing();
-    if (spacing > 0) {
-        const auto snap = [spacing](int v) {
-            return static_cast<int>(std::nearbyint(std::nearbyint(v / spacing) * spacing));
-        };
-        pos = QPoint(snap(pos.x()), snap(pos.y()));
-    }
+    // Snapped as over the canvas.
+    pos = snapped(pos);
     // Both rulers measure from the horizontal ruler's place; the cursor is kept in canvas pixels.
     const QPoint ruler(TwipsToPixels(m_window.horizontalRulerPosTwips().x()),
                        TwipsToPixels(m_window.horizontalRulerPosTwips().y()));

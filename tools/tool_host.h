@@ -62,8 +62,6 @@ public:
     MagnifierPanel& magnifier() const { return *m_magnifier; }
 
     QPoint lastMousePosition() const { return m_lastMouse; }
-    /** The grid spacing the cursor snaps to, or 0 when it does not snap. */
-    float snapSpacing() const;
 
     // ToolContext.
     DesignWindow& window() override { return m_window; }
