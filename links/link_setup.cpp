@@ -69,7 +69,7 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
     if (!events)
         return;
     const int slot = events->table().CurrentEvent;
-    if (!events->table().inUse(slot)) {
+    if (!events->table().holdsEvent(slot)) {
         // No event to set up: the click leaves the marks as they were.
         if (QAction* item = events->kindItem(kind))
             item->setChecked(!item->isChecked());
@@ -88,7 +88,7 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
         state.LinkGuard = 0;
         return;
     }
-    EventRecord* record = events->table().inUse(slot) ? events->table().record(slot) : nullptr;
+    EventRecord* record = events->table().holdsEvent(slot) ? events->table().record(slot) : nullptr;
     bool stored = false;
     if (answer && record) {
         std::optional<QString> why;
@@ -107,7 +107,8 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
         else if (!complete || complete(changed))
             stored = true;
         // The questions may have let the window go, or its events be replaced.
-        record = events && events->table().inUse(slot) ? events->table().record(slot) : nullptr;
+        record =
+            events && events->table().holdsEvent(slot) ? events->table().record(slot) : nullptr;
         if (stored && record)
             *record = changed;
         else

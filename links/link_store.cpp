@@ -152,7 +152,7 @@ LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const
     bytes.reserve(qsizetype(table.highestSlot() + 1) * EventRecord::kSize);
     for (int s = 0; s <= table.highestSlot(); ++s) {
         EventRecord buffer;
-        if (table.inUse(s)) {
+        if (table.holdsEvent(s)) {
             if (const EventRecord* r = table.record(s))
                 buffer = *r;
             if (const std::optional<QRect> area = table.marker(s)) {
