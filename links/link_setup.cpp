@@ -13,8 +13,6 @@
 #include <QAction>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace orvane {
 
 namespace {
@@ -22,13 +20,13 @@ namespace {
 /** Why text cannot go into a 40-character Latin-1 text field, or nothing when it fits. */
 std::optional<QString> misfit(const QString& text)
 {
+    if (FitsTextField(text))
+        return std::nullopt;
     if (text.size() > EventRecord::kTextLength)
         return QStringLiteral("This is too long for a link, which holds at most %1 characters:\n%2")
             .arg(EventRecord::kTextLength)
             .arg(text);
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; }))
-        return QStringLiteral("This holds characters that a link can not store:\n%1").arg(text);
-    return std::nullopt;
+    return QStringLiteral("This holds characters that a link can not store:\n%1").arg(text);
 }
 
 /** A file chosen in the file dialog: its path in Text[1], its folder in Text[folderText]. */
