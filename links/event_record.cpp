@@ -71,6 +71,12 @@ QByteArray WriteEventRecord(const EventRecord& r)
     return bytes;
 }
 
+bool FitsTextField(const QString& text)
+{
+    return text.size() <= EventRecord::kTextLength &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
 EventRecord ReadEventRecord(QByteArrayView bytes)
 {
     // A short input reads as if the missing bytes were zeros.

@@ -56,6 +56,9 @@ QByteArray WriteEventRecord(const EventRecord& record);
  * input reads its missing fields as 0 and empty. */
 EventRecord ReadEventRecord(QByteArrayView bytes);
 
+/** Whether text is stored unchanged in a text field: at most 40 characters, all Latin-1. */
+bool FitsTextField(const QString& text);
+
 /** Whether kind is one of the values 0 to 9 that the Link menu and the file know. */
 inline bool IsEventKind(qint16 kind)
 {

@@ -14,6 +14,11 @@ bool EventTable::inUse(int slot) const
     return slot >= 0 && slot < m_slotFree.size() && m_slotFree[slot] == 0;
 }
 
+bool EventTable::holdsEvent(int slot) const
+{
+    return inUse(slot) && slot != m_pending && slot < m_records.size();
+}
+
 const EventRecord* EventTable::record(int slot) const
 {
     return slot >= 0 && slot < m_records.size() ? &m_records[slot] : nullptr;
@@ -114,7 +119,7 @@ void EventTable::giveBack(int slot)
 bool EventTable::deleteCurrent()
 {
     const int slot = CurrentEvent;
-    if (!inUse(slot) || slot == m_pending)
+    if (!holdsEvent(slot))
         return false;
     m_slotFree[slot] = 1;
     m_markers.remove(slot);

@@ -30,6 +30,9 @@ public:
     const QList<qint16>& SlotFree() const { return m_slotFree; }
     int highestSlot() const { return int(m_slotFree.size()) - 1; }
     bool inUse(int slot) const;
+    /** Whether slot holds a made event: in use, and not a creation still waiting for its
+     * release, whose slot has neither marker nor record yet. */
+    bool holdsEvent(int slot) const;
 
     /** The event table's records; it grows as slots are used and never shrinks by itself. */
     int recordCount() const { return int(m_records.size()); }

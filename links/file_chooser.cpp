@@ -5,6 +5,7 @@
 #include "common/prompter.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
+#include "links/link_viewers.h"
 #include "links/wave_sound.h"
 
 #include <QApplication>
@@ -45,8 +46,6 @@ const ChooserForm& form(ChooserKind kind)
     };
     return forms[int(kind)];
 }
-
-const QString kErrorReading = QStringLiteral("Error Reading File");
 
 // Places of the controls, twips.
 constexpr int kMargin = 60;
@@ -357,7 +356,7 @@ void LinkFileChooser::preview()
         }
     }
     if (failed) {
-        ShowMessage(kErrorReading, MsgWarning);
+        ShowMessage(kErrorReadingFile, MsgWarning);
         showFileList();
     }
 }

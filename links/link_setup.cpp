@@ -13,8 +13,6 @@
 #include <QAction>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace orvane {
 
 namespace {
@@ -22,13 +20,13 @@ namespace {
 /** Why text cannot go into a 40-character Latin-1 text field, or nothing when it fits. */
 std::optional<QString> misfit(const QString& text)
 {
+    if (FitsTextField(text))
+        return std::nullopt;
     if (text.size() > EventRecord::kTextLength)
         return QStringLiteral("This is too long for a link, which holds at most %1 characters:\n%2")
             .arg(EventRecord::kTextLength)
             .arg(text);
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; }))
-        return QStringLiteral("This holds characters that a link can not store:\n%1").arg(text);
-    return std::nullopt;
+    return QStringLiteral("This holds characters that a link can not store:\n%1").arg(text);
 }
 
 /** A file chosen in the file dialog: its path in Text[1], its folder in Text[folderText]. */
@@ -69,7 +67,7 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
     if (!events)
         return;
     const int slot = events->table().CurrentEvent;
-    if (!events->table().inUse(slot)) {
+    if (!events->table().holdsEvent(slot)) {
         // No event to set up: the click leaves the marks as they were.
         if (QAction* item = events->kindItem(kind))
             item->setChecked(!item->isChecked());
@@ -88,7 +86,7 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
         state.LinkGuard = 0;
         return;
     }
-    EventRecord* record = events->table().inUse(slot) ? events->table().record(slot) : nullptr;
+    EventRecord* record = events->table().holdsEvent(slot) ? events->table().record(slot) : nullptr;
     bool stored = false;
     if (answer && record) {
         std::optional<QString> why;
@@ -107,7 +105,8 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
         else if (!complete || complete(changed))
             stored = true;
         // The questions may have let the window go, or its events be replaced.
-        record = events && events->table().inUse(slot) ? events->table().record(slot) : nullptr;
+        record =
+            events && events->table().holdsEvent(slot) ? events->table().record(slot) : nullptr;
         if (stored && record)
             *record = changed;
         else

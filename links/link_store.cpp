@@ -61,13 +61,6 @@ bool leavesFolder(const QString& name)
            name == QLatin1String(".") || name == QLatin1String("..");
 }
 
-/** Whether text is stored unchanged in a text field: not too long, every character Latin-1. */
-bool fitsField(const QString& text)
-{
-    return text.size() <= EventRecord::kTextLength &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
 bool soundArea(const EventRecord& r)
 {
     if (r.Width < 1 || r.Height < 1)
@@ -152,7 +145,7 @@ LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const
     bytes.reserve(qsizetype(table.highestSlot() + 1) * EventRecord::kSize);
     for (int s = 0; s <= table.highestSlot(); ++s) {
         EventRecord buffer;
-        if (table.inUse(s)) {
+        if (table.holdsEvent(s)) {
             if (const EventRecord* r = table.record(s))
                 buffer = *r;
             if (const std::optional<QRect> area = table.marker(s)) {
@@ -170,7 +163,7 @@ LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const
                 buffer.Flags[EventRecord::kModuleFlag] = 0;
             }
             for (const QString& text : buffer.Text) {
-                if (!fitsField(text))
+                if (!FitsTextField(text))
                     report.cutTexts.append(text);
             }
         } else {

@@ -148,7 +148,7 @@ void PerformLink(DesignWindow& window)
     if (!events)
         return;
     const int slot = events->table().CurrentEvent;
-    if (!events->table().inUse(slot))
+    if (!events->table().holdsEvent(slot))
         return;
     // A copy: performing may replace the window's events (a table result opening windows).
     const EventRecord event = *events->table().record(slot);

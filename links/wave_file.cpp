@@ -1,5 +1,7 @@
 #include "links/wave_file.h"
 
+#include "common/record_io.h"
+
 #include <QFile>
 
 namespace orvane {
@@ -10,17 +12,6 @@ constexpr qint16 kPcmFormat = 1;
 constexpr qint32 kHighestRate = 192000;
 /** The header chunks come first; more than this before "data" is no wave file of ours. */
 constexpr qint64 kHeaderLimit = 1 << 20;
-
-quint32 le32(QByteArrayView b, qsizetype at)
-{
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 |
-           quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
-}
-
-quint16 le16(QByteArrayView b, qsizetype at)
-{
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
 
 WaveInfo refused(WaveInfo info, const char* why)
 {
@@ -38,18 +29,19 @@ WaveInfo ReadWaveInfo(QByteArrayView bytes)
         return refused(info, "not a wave file");
     bool haveFormat = false;
     qsizetype at = 12;
+    const char* data = bytes.data();
     while (at + 8 <= bytes.size()) {
         const QByteArrayView id = bytes.sliced(at, 4);
-        const qint64 size = le32(bytes, at + 4);
+        const qint64 size = quint32(GetInt32(data + at + 4));
         const qsizetype body = at + 8;
         const qint64 held = qMin<qint64>(size, bytes.size() - body);
         if (id == "fmt ") {
             if (held < 16)
                 return refused(info, "the format chunk is cut short");
-            info.format = qint16(le16(bytes, body));
-            info.channels = qint16(le16(bytes, body + 2));
-            info.sampleRate = qint32(le32(bytes, body + 4));
-            info.bitsPerSample = qint16(le16(bytes, body + 14));
+            info.format = GetInt16(data + body);
+            info.channels = GetInt16(data + body + 2);
+            info.sampleRate = GetInt32(data + body + 4);
+            info.bitsPerSample = GetInt16(data + body + 14);
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat)

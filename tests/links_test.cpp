@@ -921,6 +921,28 @@ TEST_F(LinkWindowTest, ThePressThatEndsALinkCommandMakesNoEvent)
     EXPECT_EQ(events->table().CreationCount, 0);
 }
 
+TEST_F(LinkWindowTest, APressWhoseToolChangedBeforeTheReleaseLeavesNoEventToUse)
+{
+    ScriptedPrompter prompts;
+    SelectTool(ToolKind::EventArea);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
+    SelectTool(ToolKind::Draw);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_EQ(events->table().pendingSlot(), 0);
+    ASSERT_TRUE(linkMenuEnabled());
+
+    item(kPerformLinkItem)->trigger();
+    item("LROLLDICE")->trigger();
+    EXPECT_TRUE(checkedItems().isEmpty());
+    EXPECT_EQ(drawingState().LinkGuard, 0);
+
+    const QString dungeon = dir.filePath("half.dng");
+    ASSERT_TRUE(SaveLinks(*window, dungeon, dir.path() + "/", false));
+    LoadLinks(*window, dungeon, dir.path());
+    EXPECT_TRUE(events->table().markerOrder().isEmpty());
+    EXPECT_TRUE(prompts.boxes.isEmpty()); // no record without an area to call damaged
+}
+
 TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
 {
     ScriptedPrompter prompts;
