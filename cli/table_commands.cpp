@@ -13,7 +13,7 @@ int dump(const QString& path)
 {
     TableData table;
     QString error;
-    if (!LoadTable(table, path, QFileInfo(path).absolutePath(), &error))
+    if (!ReadTable(table, path, QFileInfo(path).absolutePath(), &error))
         return Fail(error);
     int lastRow = 0;
     for (int row = 1; row <= kTableRows; ++row) {

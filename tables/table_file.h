@@ -50,6 +50,10 @@ bool SaveTable(const TableData& table, const QString& path, const QString& direc
 bool LoadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
                QStringList* warnings = nullptr);
 
+/** LoadTable without the pictures, for readers that only want the texts. */
+bool ReadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
+               QStringList* warnings = nullptr);
+
 /** LoadTable on bytes already read, without pictures. */
 bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksDirectory,
                 QString* error, QStringList* warnings = nullptr);

@@ -615,6 +615,13 @@ TEST(TableFile, RelativeLinksAreStoredBareAndResolved)
     EXPECT_EQ(back.cell(1, 1), "'" + d + "/ORC.BMP");
     EXPECT_EQ(back.cell(1, 2), "~" + d + "/notes.txt");
     EXPECT_EQ(back.picture(1, 1).size(), QSize(3, 2));
+    // Read for its texts alone, the same cells come back and no picture is decoded.
+    TableData texts;
+    QString error;
+    ASSERT_TRUE(ReadTable(texts, path, d, &error)) << error.toStdString();
+    EXPECT_EQ(texts.cell(1, 1), "'" + d + "/ORC.BMP");
+    EXPECT_EQ(texts.cell(1, 2), "~" + d + "/notes.txt");
+    EXPECT_TRUE(texts.picture(1, 1).isNull());
 
     // Saved again into its own folder: each file would be copied onto itself, and is kept.
     QStringList warnings;
