@@ -69,6 +69,21 @@ TEST(ToolRoll, RollsFormulasTheEditorsWay)
     EXPECT_EQ(arithmetic.status, 0);
     EXPECT_EQ(arithmetic.out, "20\n") << "left to right, no precedence";
 
+    // A huge count streams its values instead of gathering them all before the first one.
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_PROFILE", "/nonexistent/orvane.ini");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVANE_TOOL), {"roll", "1D1", "-n", "2000000000"});
+        QByteArray first;
+        while (first.count('\n') < 3 && p.waitForReadyRead(20000))
+            first += p.readAllStandardOutput();
+        p.kill();
+        p.waitForFinished();
+        EXPECT_TRUE(first.startsWith("1\n1\n1\n")) << first.left(40).toStdString();
+    }
+
     expectOneLineFailure(tool({"roll"}), "one formula");
     expectOneLineFailure(tool({"roll", "3D6", "-n", "zero"}), "-n");
     expectOneLineFailure(tool({"spin"}), "no command \"spin\"");
