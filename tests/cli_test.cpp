@@ -376,6 +376,13 @@ TEST(ToolLinks, DumpsEveryRecordOfADungeonsLinkFileAsJsonLines)
     writeAll(dir.filePath("kind.LNK"), wrongKind);
     expectOneLineFailure(tool({"links", "dump", dir.filePath("kind.LNK")}), "damaged");
     expectOneLineFailure(tool({"links", "dump", dir.filePath("none.dng")}), "none.LNK");
+
+    // A file far larger than any link file is refused without being read whole.
+    QFile huge(dir.filePath("huge.LNK"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(64) << 20));
+    huge.close();
+    expectOneLineFailure(tool({"links", "dump", huge.fileName()}), "larger than any link file");
 }
 
 TEST(ToolLinks, ExportOutlinesTheEventAreasOnTheMap)
