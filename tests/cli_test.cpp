@@ -165,6 +165,13 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
     }
     expectOneLineFailure(tool({"table", "import", dir.filePath("in.csv"), out, "--kind", "3"}),
                          "--kind");
+    // A file far larger than any table's CSV is refused without being read whole.
+    QFile huge(dir.filePath("huge.csv"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(64) << 20));
+    huge.close();
+    expectOneLineFailure(tool({"table", "import", huge.fileName(), out}), "larger than any CSV");
+    EXPECT_FALSE(QFile::exists(out));
 
     writeAll(dir.filePath("bad.tbl"), QByteArray(3000, '\x7f'));
     expectOneLineFailure(tool({"table", "dump", dir.filePath("bad.tbl")}), "bad.tbl");
