@@ -1026,6 +1026,10 @@ TEST_F(TableMakerTest, NewTableChecksItsValues)
          "QUENTARO"},
         {"3", "0", "The colum width is set to low, minimum is 1 character", 0, "Velkor"},
         {"3", "31", "The colum width is set to high, maximum is 30 characters", 64, "QUENTARO"},
+        // Beyond 16 bits is too high, not none.
+        {"9e9", nullptr, "Sorry, you may only have a maximum of 30 colums per table", 64,
+         "QUENTARO"},
+        {"3", "9e9", "The colum width is set to high, maximum is 30 characters", 64, "QUENTARO"},
     };
     for (const auto& c : refused) {
         prompter.boxes.clear();
