@@ -157,6 +157,7 @@ void NewTableDialog::accept()
     if (m_database->isChecked())
         kind = qint16(kind + 10);
 
+    // The fresh table of startFresh has no texts left to clear.
     TableData table = maker.table();
     table.ColumnCount = count;
     table.Kind = kind;
@@ -164,9 +165,6 @@ void NewTableDialog::accept()
         table.setWidth(i, width);
         table.setName(i, ColumnLetters(i));
     }
-    for (int r = 1; r <= kTableRows; ++r)
-        for (int c = 1; c <= kMostDataColumns; ++c)
-            table.setCell(r, c, QString());
     table.Modified = false;
     maker.model().setTable(std::move(table));
     maker.setCurrentCell(1, 1);
