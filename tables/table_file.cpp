@@ -415,6 +415,22 @@ bool ReadTableRecord(const QString& path, int number, TableRecord* record)
     return true;
 }
 
+QStringList ReadTableColumnNames(const QString& path, int count)
+{
+    count = qBound(0, count, kMostDataColumns);
+    QByteArray bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(qint64(count) * kRecordSize);
+    QStringList names;
+    for (int c = 1; c <= count; ++c) {
+        const qsizetype at = qsizetype(c - 1) * kRecordSize;
+        names.append(at + kRecordSize <= bytes.size() ? getCell(bytes.constData() + at, 0)
+                                                      : QString());
+    }
+    return names;
+}
+
 } // namespace orvane
 
 namespace orvane {

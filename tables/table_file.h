@@ -64,6 +64,10 @@ bool ReadTableHeader(const QString& path, TableHeader* header, QString* error);
 /** Record number (1 to 499) of the table file at path. */
 bool ReadTableRecord(const QString& path, int number, TableRecord* record);
 
+/** Names of data columns 1 to count (Cells[0] of records 1 to count), in one read of the file;
+ * empty for a record the file does not hold. */
+QStringList ReadTableColumnNames(const QString& path, int count);
+
 /** The whole file content SaveTable would write, without copying any link file. */
 QByteArray TableBytes(const TableData& table);
 

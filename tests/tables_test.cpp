@@ -765,6 +765,10 @@ TEST(TableFile, RecordsAndHeaderReadDirectly)
     EXPECT_EQ(record.Cells[3], "r6c3");
     EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 9, &record));
     EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 0, &record));
+    EXPECT_EQ(ReadTableColumnNames(dir.filePath("t"), 3), QStringList({"A", "B", "C"}));
+    // A record the file does not hold gives an empty name.
+    writeAll(dir.filePath("short"), readAll(dir.filePath("t")).left(R + R / 2));
+    EXPECT_EQ(ReadTableColumnNames(dir.filePath("short"), 3), QStringList({"A", "", ""}));
     // A record written and read again is the same 1554 bytes.
     QByteArray raw(R, '\0');
     record.write(raw.data());
