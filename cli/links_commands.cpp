@@ -58,7 +58,13 @@ bool ReadLinkBytes(const QString& linkFile, QByteArray* bytes, QString* error)
         *error = QStringLiteral("%1: %2").arg(linkFile, file.errorString());
         return false;
     }
-    *bytes = file.readAll();
+    // One byte beyond the largest link file tells a larger file without reading it whole.
+    const qint64 largest = qint64(EventTable::kHighestPossibleSlot + 1) * EventRecord::kSize;
+    *bytes = file.read(largest + 1);
+    if (bytes->size() > largest) {
+        *error = QStringLiteral("%1 is damaged: it is larger than any link file").arg(linkFile);
+        return false;
+    }
     const LinkRecords records = ReadLinkRecords(*bytes, QFileInfo(linkFile).absolutePath());
     if (records.refused > 0 || records.extraBytes > 0) {
         *error = QStringLiteral("%1 is damaged: %2 records are not sound, %3 bytes are left over")

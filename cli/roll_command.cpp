@@ -17,10 +17,9 @@ int RollCommand(Arguments args)
         return Fail(QStringLiteral("roll wants one formula, such as 3D6+2"));
     // The formula's first character is its prefix, as a formula cell's "+" is.
     const QString formula = QLatin1Char('+') + args.rest().first();
-    QString out;
+    // Each value goes out as it is rolled: a large N must not gather in memory first.
     for (int i = 0; i < count; ++i)
-        out += QString::number(EvaluateFormula(formula)) + QLatin1Char('\n');
-    Print(out);
+        Print(QString::number(EvaluateFormula(formula)) + QLatin1Char('\n'));
     return 0;
 }
 

@@ -9,11 +9,18 @@ namespace orvane::cli {
 
 namespace {
 
+/**
+ * More bytes than any CSV that fits a table can have, however its cells are quoted: 500 lines
+ * of 30 quoted cells of 50 doubled characters of 3 UTF-8 bytes each.
+ */
+constexpr qint64 kLargestCsv =
+    qint64(kTableRows + 1) * (kMostDataColumns * (2 * 3 * kCellLength + 3) + 2);
+
 int dump(const QString& path)
 {
     TableData table;
     QString error;
-    if (!LoadTable(table, path, QFileInfo(path).absolutePath(), &error))
+    if (!ReadTable(table, path, QFileInfo(path).absolutePath(), &error))
         return Fail(error);
     int lastRow = 0;
     for (int row = 1; row <= kTableRows; ++row) {
@@ -69,8 +76,16 @@ int import(Arguments args)
     QFile file(csvPath);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("%1: %2").arg(csvPath, file.errorString()));
+    // A file larger than any table's CSV is refused before it is read whole.
+    const QByteArray csv = file.read(kLargestCsv + 1);
+    if (csv.size() > kLargestCsv)
+        return Fail(QStringLiteral("%1: larger than any CSV a table of %2 columns and %3 rows "
+                                   "can come from")
+                        .arg(csvPath)
+                        .arg(kMostDataColumns)
+                        .arg(kTableRows));
     QList<QStringList> rows;
-    if (!ParseCsv(QString::fromUtf8(file.readAll()), &rows, &error))
+    if (!ParseCsv(QString::fromUtf8(csv), &rows, &error))
         return Fail(QStringLiteral("%1: %2").arg(csvPath, error));
     if (rows.isEmpty())
         return Fail(QStringLiteral("%1: no column names on the first line").arg(csvPath));

@@ -15,16 +15,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace orvane {
 
 namespace {
 
 constexpr int kMostWidthCharacters = 30;
 
-/** The leading number of a text box, rounded; 0 for none or beyond 16 bits. */
-int boxNumber(const QLineEdit* box)
+/** The leading number of a text box, rounded; 0 for none. Kept as a double so that a typed
+ * "9e9" is too high, not 0. */
+double boxNumber(const QLineEdit* box)
 {
-    return ToInteger(ParseNumber(box->text())).value_or(0);
+    return std::rint(ParseNumber(box->text()));
 }
 
 } // namespace
@@ -120,7 +123,7 @@ void NewTableDialog::accept()
 
     qint16 width = kDefaultColumnWidth;
     if (m_customWidth->isChecked()) {
-        const int w = boxNumber(m_width);
+        const double w = boxNumber(m_width);
         if (w < 1) {
             ShowMessage(QStringLiteral("The colum width is set to low, minimum is 1 character"), 0,
                         QStringLiteral("Velkor"));
@@ -137,7 +140,7 @@ void NewTableDialog::accept()
     int count = 2;
     qint16 kind = OneColumnChart;
     if (m_columns->isChecked()) {
-        const int n = boxNumber(m_columnCount);
+        const double n = boxNumber(m_columnCount);
         if (n < 2) {
             ShowMessage(QStringLiteral("Sorry, you may only have a minimum of 2 colums per table"),
                         MsgInformation);
@@ -148,12 +151,13 @@ void NewTableDialog::accept()
                         MsgInformation);
             return;
         }
-        count = n + 1;
+        count = int(n) + 1;
         kind = MultiColumnTable;
     }
     if (m_database->isChecked())
         kind = qint16(kind + 10);
 
+    // The fresh table of startFresh has no texts left to clear.
     TableData table = maker.table();
     table.ColumnCount = count;
     table.Kind = kind;
@@ -161,9 +165,6 @@ void NewTableDialog::accept()
         table.setWidth(i, width);
         table.setName(i, ColumnLetters(i));
     }
-    for (int r = 1; r <= kTableRows; ++r)
-        for (int c = 1; c <= kMostDataColumns; ++c)
-            table.setCell(r, c, QString());
     table.Modified = false;
     maker.model().setTable(std::move(table));
     maker.setCurrentCell(1, 1);

@@ -335,7 +335,7 @@ bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksD
     return true;
 }
 
-bool LoadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
+bool ReadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
                QStringList* warnings)
 {
     QFile file(path);
@@ -362,16 +362,24 @@ bool LoadTable(TableData& table, const QString& path, const QString& linksDirect
             *error = notATable(path, reason);
         return false;
     }
+    table = std::move(result);
+    return true;
+}
+
+bool LoadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
+               QStringList* warnings)
+{
+    if (!ReadTable(table, path, linksDirectory, error, warnings))
+        return false;
     for (int row = 1; row <= kTableRows; ++row) {
-        for (int column = 1; column < result.ColumnCount; ++column) {
-            if (*TableFileAccess::slot(result, row, column) != BitmapLink)
+        for (int column = 1; column < table.ColumnCount; ++column) {
+            if (*TableFileAccess::slot(table, row, column) != BitmapLink)
                 continue;
-            const QString text = result.cell(row, column);
+            const QString text = table.cell(row, column);
             if (text.size() > 1)
-                result.setPicture(row, column, QImage(text.mid(1)));
+                table.setPicture(row, column, QImage(text.mid(1)));
         }
     }
-    table = std::move(result);
     return true;
 }
 
@@ -407,6 +415,22 @@ bool ReadTableRecord(const QString& path, int number, TableRecord* record)
     return true;
 }
 
+QStringList ReadTableColumnNames(const QString& path, int count)
+{
+    count = qBound(0, count, kMostDataColumns);
+    QByteArray bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(qint64(count) * kRecordSize);
+    QStringList names;
+    for (int c = 1; c <= count; ++c) {
+        const qsizetype at = qsizetype(c - 1) * kRecordSize;
+        names.append(at + kRecordSize <= bytes.size() ? getCell(bytes.constData() + at, 0)
+                                                      : QString());
+    }
+    return names;
+}
+
 } // namespace orvane
 
 namespace orvane {
@@ -414,8 +438,9 @@ namespace orvane {
 bool ConvertTableForModule(const QString& source, const QString& target, const QString& directory,
                            QString* error, QStringList* warnings)
 {
+    // A copy needs the texts only: no picture is decoded.
     TableData table;
-    if (!LoadTable(table, source, QFileInfo(source).absolutePath(), error, warnings))
+    if (!ReadTable(table, source, QFileInfo(source).absolutePath(), error, warnings))
         return false;
     table.RelativeLinks = true;
     return SaveTable(table, target, directory, error, warnings);

@@ -50,6 +50,10 @@ bool SaveTable(const TableData& table, const QString& path, const QString& direc
 bool LoadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
                QStringList* warnings = nullptr);
 
+/** LoadTable without the pictures, for readers that only want the texts. */
+bool ReadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
+               QStringList* warnings = nullptr);
+
 /** LoadTable on bytes already read, without pictures. */
 bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksDirectory,
                 QString* error, QStringList* warnings = nullptr);
@@ -59,6 +63,10 @@ bool ReadTableHeader(const QString& path, TableHeader* header, QString* error);
 
 /** Record number (1 to 499) of the table file at path. */
 bool ReadTableRecord(const QString& path, int number, TableRecord* record);
+
+/** Names of data columns 1 to count (Cells[0] of records 1 to count), in one read of the file;
+ * empty for a record the file does not hold. */
+QStringList ReadTableColumnNames(const QString& path, int count);
 
 /** The whole file content SaveTable would write, without copying any link file. */
 QByteArray TableBytes(const TableData& table);

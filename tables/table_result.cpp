@@ -156,12 +156,10 @@ void RunTableResult(const std::array<QString, 4>& text, const std::array<qint16,
         QString columnPrompt = QStringLiteral("enter a value from 1 to ") + numberText(columns) +
                                QStringLiteral("\r\n");
         if (choice[3] == UserInput) {
-            for (int c = 1; c <= columns; ++c) {
-                TableRecord named;
-                ReadTableRecord(path, c, &named);
-                columnPrompt +=
-                    numberText(c) + QStringLiteral(" = ") + named.Cells[0] + QStringLiteral("\r\n");
-            }
+            const QStringList names = ReadTableColumnNames(path, columns);
+            for (int c = 1; c <= names.size(); ++c)
+                columnPrompt += numberText(c) + QStringLiteral(" = ") + names.at(c - 1) +
+                                QStringLiteral("\r\n");
         }
         column = pickNumber(choice[3], text[3], columns, columnPrompt);
     }

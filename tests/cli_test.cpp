@@ -69,6 +69,21 @@ TEST(ToolRoll, RollsFormulasTheEditorsWay)
     EXPECT_EQ(arithmetic.status, 0);
     EXPECT_EQ(arithmetic.out, "20\n") << "left to right, no precedence";
 
+    // A huge count streams its values instead of gathering them all before the first one.
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_PROFILE", "/nonexistent/orvane.ini");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVANE_TOOL), {"roll", "1D1", "-n", "2000000000"});
+        QByteArray first;
+        while (first.count('\n') < 3 && p.waitForReadyRead(20000))
+            first += p.readAllStandardOutput();
+        p.kill();
+        p.waitForFinished();
+        EXPECT_TRUE(first.startsWith("1\n1\n1\n")) << first.left(40).toStdString();
+    }
+
     expectOneLineFailure(tool({"roll"}), "one formula");
     expectOneLineFailure(tool({"roll", "3D6", "-n", "zero"}), "-n");
     expectOneLineFailure(tool({"spin"}), "no command \"spin\"");
@@ -150,6 +165,13 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
     }
     expectOneLineFailure(tool({"table", "import", dir.filePath("in.csv"), out, "--kind", "3"}),
                          "--kind");
+    // A file far larger than any table's CSV is refused without being read whole.
+    QFile huge(dir.filePath("huge.csv"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(64) << 20));
+    huge.close();
+    expectOneLineFailure(tool({"table", "import", huge.fileName(), out}), "larger than any CSV");
+    EXPECT_FALSE(QFile::exists(out));
 
     writeAll(dir.filePath("bad.tbl"), QByteArray(3000, '\x7f'));
     expectOneLineFailure(tool({"table", "dump", dir.filePath("bad.tbl")}), "bad.tbl");
@@ -361,6 +383,13 @@ TEST(ToolLinks, DumpsEveryRecordOfADungeonsLinkFileAsJsonLines)
     writeAll(dir.filePath("kind.LNK"), wrongKind);
     expectOneLineFailure(tool({"links", "dump", dir.filePath("kind.LNK")}), "damaged");
     expectOneLineFailure(tool({"links", "dump", dir.filePath("none.dng")}), "none.LNK");
+
+    // A file far larger than any link file is refused without being read whole.
+    QFile huge(dir.filePath("huge.LNK"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(64) << 20));
+    huge.close();
+    expectOneLineFailure(tool({"links", "dump", huge.fileName()}), "larger than any link file");
 }
 
 TEST(ToolLinks, ExportOutlinesTheEventAreasOnTheMap)

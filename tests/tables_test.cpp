@@ -615,6 +615,13 @@ TEST(TableFile, RelativeLinksAreStoredBareAndResolved)
     EXPECT_EQ(back.cell(1, 1), "'" + d + "/ORC.BMP");
     EXPECT_EQ(back.cell(1, 2), "~" + d + "/notes.txt");
     EXPECT_EQ(back.picture(1, 1).size(), QSize(3, 2));
+    // Read for its texts alone, the same cells come back and no picture is decoded.
+    TableData texts;
+    QString error;
+    ASSERT_TRUE(ReadTable(texts, path, d, &error)) << error.toStdString();
+    EXPECT_EQ(texts.cell(1, 1), "'" + d + "/ORC.BMP");
+    EXPECT_EQ(texts.cell(1, 2), "~" + d + "/notes.txt");
+    EXPECT_TRUE(texts.picture(1, 1).isNull());
 
     // Saved again into its own folder: each file would be copied onto itself, and is kept.
     QStringList warnings;
@@ -758,6 +765,10 @@ TEST(TableFile, RecordsAndHeaderReadDirectly)
     EXPECT_EQ(record.Cells[3], "r6c3");
     EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 9, &record));
     EXPECT_FALSE(ReadTableRecord(dir.filePath("t"), 0, &record));
+    EXPECT_EQ(ReadTableColumnNames(dir.filePath("t"), 3), QStringList({"A", "B", "C"}));
+    // A record the file does not hold gives an empty name.
+    writeAll(dir.filePath("short"), readAll(dir.filePath("t")).left(R + R / 2));
+    EXPECT_EQ(ReadTableColumnNames(dir.filePath("short"), 3), QStringList({"A", "", ""}));
     // A record written and read again is the same 1554 bytes.
     QByteArray raw(R, '\0');
     record.write(raw.data());
@@ -1019,6 +1030,10 @@ TEST_F(TableMakerTest, NewTableChecksItsValues)
          "QUENTARO"},
         {"3", "0", "The colum width is set to low, minimum is 1 character", 0, "Velkor"},
         {"3", "31", "The colum width is set to high, maximum is 30 characters", 64, "QUENTARO"},
+        // Beyond 16 bits is too high, not none.
+        {"9e9", nullptr, "Sorry, you may only have a maximum of 30 colums per table", 64,
+         "QUENTARO"},
+        {"3", "9e9", "The colum width is set to high, maximum is 30 characters", 64, "QUENTARO"},
     };
     for (const auto& c : refused) {
         prompter.boxes.clear();
