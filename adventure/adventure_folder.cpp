@@ -1,5 +1,6 @@
 #include "adventure/adventure_folder.h"
 
+#include "common/program_paths.h"
 #include "common/settings.h"
 
 #include <QDir>
@@ -16,9 +17,7 @@ QString AdventureFolder()
 
 bool IsPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) &&
-           !name.contains(QChar(0));
+    return StaysInFolder(name) && !name.contains(QLatin1String(".."));
 }
 
 QString AdventureFile(const QString& name)

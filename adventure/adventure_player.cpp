@@ -7,6 +7,7 @@
 #include "common/dialog_exchange.h"
 #include "common/prompter.h"
 #include "common/random.h"
+#include "common/text_lines.h"
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
 #include "filedialog/file_dialog.h"
@@ -24,8 +25,6 @@ namespace orvane {
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Velkor");
-const QString kFileNotFound = QStringLiteral("FILE NOT FOUND");
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 {

@@ -7,6 +7,7 @@
 #include "common/dialog_wait.h"
 #include "common/drawing_state.h"
 #include "common/help_launcher.h"
+#include "common/prompter.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/design_window.h"
@@ -25,7 +26,7 @@ namespace orvane {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowTitle(QStringLiteral("Velkor"));
+    setWindowTitle(kProgramTitle);
     setWindowIcon(AppIcon());
     setGeometry(TwipsRect(1170, 2730, 7365, 4020));
     m_area->setObjectName(QStringLiteral("MDIArea"));

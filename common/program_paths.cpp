@@ -70,4 +70,11 @@ bool EnsureDataFolder(const QString& dataPath, const QString& shipped, QString* 
     return true;
 }
 
+bool StaysInFolder(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0)) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 } // namespace orvane

@@ -12,6 +12,12 @@ QString ShippedDataDir();
 QString HelpViewerPath();
 
 /**
+ * Whether name, read from a file, names a file inside a folder when joined to it: not empty,
+ * no "/", "\" or NUL, and not "." or "..".
+ */
+bool StaysInFolder(const QString& name);
+
+/**
  * Makes sure the data folder exists: when it does not, creates it with its "am/" folder and
  * copies in everything of shipped (folders included). Files already there are never replaced.
  * False with error set when the folder cannot be made.

@@ -5,6 +5,7 @@
 namespace orvane {
 
 const QString kMessageTitle = QStringLiteral("QUENTARO");
+const QString kProgramTitle = QStringLiteral("Velkor");
 
 namespace {
 

@@ -25,6 +25,7 @@ enum MessageAnswer : int
 };
 
 extern const QString kMessageTitle; // "QUENTARO"
+extern const QString kProgramTitle; // "Velkor", the title of the program's own notices
 
 /** Every message box and input box of the program goes through one of these. */
 class Prompter

@@ -1,5 +1,6 @@
 #include "links/link_store.h"
 
+#include "common/program_paths.h"
 #include "design/canvas.h"
 
 #include <QDir>
@@ -52,13 +53,6 @@ bool copyOver(const QString& source, const QString& target)
         return false;
     }
     return out.commit();
-}
-
-/** A name read from a link file that would leave the module's folder when joined to it. */
-bool leavesFolder(const QString& name)
-{
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-           name == QLatin1String(".") || name == QLatin1String("..");
 }
 
 bool soundArea(const EventRecord& r)
@@ -205,7 +199,7 @@ LinkRecords ReadLinkRecords(QByteArrayView bytes, const QString& directory)
         if (r.isModule()) {
             if (r.Kind != RollDice) {
                 const QString name = r.Text[1];
-                if (leavesFolder(name)) {
+                if (!name.isEmpty() && !StaysInFolder(name)) {
                     ++result.refused;
                     result.bySlot.append(std::nullopt);
                     continue;

@@ -30,7 +30,6 @@ namespace orvane {
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Velkor");
 const QString kContinueQuestion =
     QStringLiteral("Current Dungeon Not Saved, Do You Wish To Continue?");
 

@@ -1,12 +1,12 @@
 #include "links/link_viewers.h"
 
 #include "common/prompter.h"
+#include "common/text_lines.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "design/design_windows.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextStream>
 
 namespace orvane {
 
@@ -290,23 +289,11 @@ TextViewer* openTextViewer()
 
 bool ReadTextForViewer(const QString& path, QString* text)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.exists()) {
-        *text = QStringLiteral("FILE NOT FOUND");
+    if (path.isEmpty() || !QFile::exists(path)) {
+        *text = kFileNotFound;
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Latin1);
-    QString joined;
-    QString line;
-    while (in.readLineInto(&line)) {
-        joined += line + QStringLiteral("\r\n");
-        QCoreApplication::processEvents();
-    }
-    *text = joined;
-    return true;
+    return ReadTextLines(path, text);
 }
 
 void ShowTextFileInViewer(const QString& path)

@@ -126,7 +126,7 @@ void NewTableDialog::accept()
         const double w = boxNumber(m_width);
         if (w < 1) {
             ShowMessage(QStringLiteral("The colum width is set to low, minimum is 1 character"), 0,
-                        QStringLiteral("Velkor"));
+                        kProgramTitle);
             return;
         }
         if (w > kMostWidthCharacters) {

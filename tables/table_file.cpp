@@ -1,5 +1,6 @@
 #include "tables/table_file.h"
 
+#include "common/program_paths.h"
 #include "common/record_io.h"
 
 #include <QDir>
@@ -202,12 +203,6 @@ bool checkHeader(const char* bytes, qsizetype size, TableHeader* header, QString
 }
 
 /** A name read from a file must not lead out of the folder it is joined to. */
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           name != QLatin1String("..") && name != QLatin1String(".");
-}
-
 QString notATable(const QString& path, const QString& reason)
 {
     return QStringLiteral("%1 is not a table: %2").arg(path, reason);
@@ -303,7 +298,7 @@ bool finishTable(TableData& result, const TableData& old, qsizetype size,
             if (text.size() < 2)
                 continue;
             const QString name = text.mid(1);
-            if (isPlainName(name))
+            if (StaysInFolder(name))
                 result.setCell(row, j, text.front() + joinPath(linksDirectory, name));
             else
                 ++refused;
@@ -444,26 +439,6 @@ bool ConvertTableForModule(const QString& source, const QString& target, const Q
         return false;
     table.RelativeLinks = true;
     return SaveTable(table, target, directory, error, warnings);
-}
-
-bool IsPlainLinkName(const QString& name)
-{
-    return isPlainName(name);
-}
-
-QString ReadLinkedText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return {};
-    QString text;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        text += QString::fromLatin1(line) + QStringLiteral("\r\n");
-    }
-    return text;
 }
 
 } // namespace orvane

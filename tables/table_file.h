@@ -83,10 +83,5 @@ namespace orvane {
 bool ConvertTableForModule(const QString& source, const QString& target, const QString& directory,
                            QString* error, QStringList* warnings);
 
-/** A name read from a file that stays inside the folder it is joined to: no separator, no "..". */
-bool IsPlainLinkName(const QString& name);
-
-/** The text file at path line by line, each line followed by CR LF; empty when unreadable. */
-QString ReadLinkedText(const QString& path);
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/prompter.h"
+#include "common/text_lines.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "design/design_windows.h"
@@ -34,7 +35,6 @@ const QString kTableMakerCaption = QStringLiteral("TABLE MAKER");
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Velkor");
 
 QPointer<TableMaker>& instance()
 {
@@ -484,7 +484,7 @@ void TableMaker::activateCell(int row, int column)
             QString content;
             {
                 WaitCursor hourglass;
-                content = ReadLinkedText(target);
+                ReadTextLines(target, &content); // one that cannot be read shows empty
             }
             tableLinkParts().showText(content, target);
         }

@@ -3,7 +3,9 @@
 #include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/number_text.h"
+#include "common/program_paths.h"
 #include "common/prompter.h"
+#include "common/text_lines.h"
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
 #include "tables/calculator.h"
@@ -20,7 +22,6 @@ namespace orvane {
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Velkor");
 
 /** A number with a leading blank unless negative, as messages show numbers. */
 QString numberText(qint32 value)
@@ -203,7 +204,7 @@ void RunTableResult(const std::array<QString, 4>& text, const std::array<qint16,
                           prefix == QLatin1Char(TextLink);
     if (header.RelativeLinks && fileLink) {
         // A bare name from the file must not lead out of the table's folder.
-        if (!IsPlainLinkName(target)) {
+        if (!StaysInFolder(target)) {
             ShowMessage(QStringLiteral("This link names a file outside the table's folder: ") +
                             target,
                         MsgWarning);
@@ -229,8 +230,10 @@ void RunTableResult(const std::array<QString, 4>& text, const std::array<qint16,
             QString content;
             {
                 WaitCursor hourglass;
-                content = QFile::exists(target) ? ReadLinkedText(target)
-                                                : QStringLiteral("FILE NOT FOUND");
+                if (!QFile::exists(target))
+                    content = kFileNotFound;
+                else
+                    ReadTextLines(target, &content); // one that cannot be read shows empty
             }
             parts.showText(content, target);
         }
