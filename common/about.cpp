@@ -32,8 +32,8 @@ const char* ProgramVersion()
 std::string VersionText(const char* program)
 {
     return std::string(program) + " (Velkor) " ORVANE_VERSION "\n"
-           "Copyright (c) " ORVANE_COPYRIGHT_YEAR " The Velkor developers\n"
-           "Released under the MIT licence.\n";
+                                  "Copyright (c) " ORVANE_COPYRIGHT_YEAR " The Velkor developers\n"
+                                  "Released under the MIT licence.\n";
 }
 
 int WriteAbout(const char* program, const std::string& text)

@@ -22,7 +22,8 @@ const char* const kHelp =
 int main(int argc, char** argv)
 {
     // Answered before Qt starts, so no display is needed.
-    const int answered = orvane::AnswerAbout(orvane::FindAboutRequest(argc, argv), "orvane-help", kHelp);
+    const int answered =
+        orvane::AnswerAbout(orvane::FindAboutRequest(argc, argv), "orvane-help", kHelp);
     if (answered >= 0)
         return answered;
 

@@ -34,7 +34,7 @@ QProcessEnvironment bareEnvironment(const QString& home)
 /** Runs a built program; a program that does not end within the time (a window opened) is
  * killed and gives -1. */
 ProgramRun run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-        const QString& outFile = {})
+               const QString& outFile = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -95,12 +95,13 @@ TEST(Programs, AnswerHelpAndVersionWithoutADisplayAWindowOrADataFolder)
         EXPECT_EQ(firstLine(r.out), c.firstLine);
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         if (c.option == "--version") {
-            EXPECT_EQ(r.out.section('\n', 1),
-                      "Copyright (c) 2026 The Velkor developers\nReleased under the MIT licence.\n");
+            EXPECT_EQ(
+                r.out.section('\n', 1),
+                "Copyright (c) 2026 The Velkor developers\nReleased under the MIT licence.\n");
         }
         // Nothing in the home: no data folder, no settings file.
-        EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{});
+        const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+        EXPECT_EQ(QDir(home.path()).entryList(everything), QStringList{});
     }
 }
 
@@ -110,9 +111,11 @@ TEST(Programs, TellAFailedWriteOfTheirHelpOrVersion)
         for (const char* option : {"--help", "--version"}) {
             SCOPED_TRACE((program + " " + option).toStdString());
             QTemporaryDir home;
-            const ProgramRun r = run(program, {QLatin1String(option)}, bareEnvironment(home.path()), "/dev/full");
+            const ProgramRun r =
+                run(program, {QLatin1String(option)}, bareEnvironment(home.path()), "/dev/full");
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, program + ": cannot write to standard output: No space left on device\n");
+            EXPECT_EQ(r.err,
+                      program + ": cannot write to standard output: No space left on device\n");
         }
     }
 }

@@ -34,7 +34,8 @@ protected:
     {
         m_cwd = QDir::currentPath();
         setSettingsProfilePath(dir.filePath("orvane.ini"));
-        writeAll(dir.filePath("orvane.ini"), "[ORVANE]\nPath=" + dir.filePath("data/").toUtf8() + "\n");
+        writeAll(dir.filePath("orvane.ini"),
+                 "[ORVANE]\nPath=" + dir.filePath("data/").toUtf8() + "\n");
         settings() = Settings{};
         LoadSettings();
     }
@@ -98,9 +99,9 @@ TEST_F(StartFileTest, ADungeonOpensInDesignWindowOneWithItsEventsWhicheverWayThe
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
         EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
-        EXPECT_EQ(eventKinds(*window), (QList<qint16>{PlayWave, ShowBitmap, RollDice, DisplayTable,
-                                                      ShowTableResult, ShowTextFile, ShowGif,
-                                                      JumpToDungeon}));
+        EXPECT_EQ(eventKinds(*window),
+                  (QList<qint16>{PlayWave, ShowBitmap, RollDice, DisplayTable, ShowTableResult,
+                                 ShowTextFile, ShowGif, JumpToDungeon}));
         EXPECT_EQ(openDesignWindows().size(), 1);
         EXPECT_FALSE(designRegistry().document(1).Modified);
         EXPECT_EQ(prompts.texts(), QStringList{});
