@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make install and make uninstall (scripts/install-tree) on a prefix that already holds a few
 # things of its own: the install puts stripped programs there, and the uninstall takes away what
-# the install put there and the folders it made, and nothing else.
+# the installs put there and the folders they made, and nothing else.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 src="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,6 +17,8 @@ mkdir -p "$prefix/bin" "$prefix/share/man/man1" "$prefix/share/applications"
 echo '#!/bin/sh' > "$prefix/bin/other-program"
 before=$(cd "$prefix" && find . | sort)
 
+bash "$src/scripts/install-tree" install "$build" "$prefix" "$record" >/dev/null
+# Installed again, as after a rebuild: the folders it finds now are still the first one's.
 bash "$src/scripts/install-tree" install "$build" "$prefix" "$record" >/dev/null
 
 for program in orvane orvane-help orvane-pack orvane-tool; do
