@@ -7,29 +7,54 @@ FUZZ_SECONDS ?= 60
 FUZZ_CI_SECONDS ?= 20
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz-build fuzz fuzz-ci install clean
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps deps-run configure build run test test-sanitize bench fuzz-build fuzz fuzz-ci \
+        install uninstall deb clean
 
 all: build
 
+# Everything: the tests, the benchmarks, the fuzz build and the Debian package included.
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps --test
+
+# Only what building and running the program need.
+deps-run:
+	@bash scripts/install-deps --run
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 
 configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The editor, its help viewer, library and data: no test or benchmark is built first.
+run: deps-run $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target run_parts
 	$(BUILD)/bin/orvane
 
-test: build
+# Configured again with the tests and benchmarks on, in case the build folder was first made by
+# make run without their libraries.
+test: deps
+	$(CONFIGURE) -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Stripped programs; what the install put into PREFIX is listed for make uninstall.
+install: deps-run $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target install_parts
+	bash scripts/install-tree install $(BUILD) $(PREFIX)
+
+uninstall:
+	bash scripts/install-tree uninstall $(BUILD)
+
+# A Debian package of the program in $(BUILD)/packages, with the dependencies that
+# dpkg-shlibdeps reads from the shared libraries it links.
+deb: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target install_parts
+	cd $(BUILD) && cpack --config CPackConfig.cmake
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
 test-sanitize: deps
@@ -41,7 +66,8 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: configure
+bench: deps
+	$(CONFIGURE) -DORVANE_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target orvane_bench
 	$(BUILD)/bin/orvane_bench
 

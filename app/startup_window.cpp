@@ -2,15 +2,18 @@
 
 #include "app/main_window.h"
 #include "design/design_windows.h"
+#include "common/about.h"
 #include "common/program_paths.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "design/design_window.h"
+#include "design/dungeon_commands.h"
 #include "tools/graphics_provider.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -27,7 +30,8 @@ const QColor kStartupGrey(192, 192, 192);
 StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Velkor v3.0"));
+    const QString version = QLatin1String(ProgramVersion());
+    setWindowTitle(QStringLiteral("Velkor v") + version);
     setGeometry(TwipsRect(1275, 1125, 6315, 2205));
     setFixedSize(size());
     setAutoFillBackground(true);
@@ -40,7 +44,7 @@ StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent), m_timer(new QTi
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &StartupWindow::openMainWindowByTimer);
 
-    auto* title = new QLabel(QStringLiteral("<b>Velkor</b> v3.0"), this);
+    auto* title = new QLabel(QStringLiteral("<b>Velkor</b> v") + version, this);
     title->setGeometry(TwipsRect(2400, 240, 3700, 360));
     auto* credits = new QLabel(QStringLiteral("Dungeon maps and game material\n"
                                               "for the game master's table"),
@@ -51,6 +55,11 @@ StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent), m_timer(new QTi
     proceed->setObjectName(QStringLiteral("Command3D1"));
     proceed->setGeometry(TwipsRect(4950, 1890, 1065, 255));
     connect(proceed, &QPushButton::clicked, this, &StartupWindow::continueNow);
+}
+
+void StartupWindow::openAtStart(const QString& path)
+{
+    m_fileToOpen = path;
 }
 
 MainWindow* StartupWindow::mainWindow() const
@@ -92,10 +101,14 @@ void StartupWindow::showMainWindow()
             m_main->setGeometry(screen->availableGeometry());
         m_main->showMaximized();
         m_main->load();
-        if (!m_dataFolderError.isEmpty()) {
-            // After the load, so that the box stands over the main window and blocks nothing.
-            QTimer::singleShot(0, m_main, [error = m_dataFolderError] {
-                ShowMessage(error, MsgInformation);
+        if (!m_dataFolderError.isEmpty() || !m_fileToOpen.isEmpty()) {
+            // After the load (and Continue's canvas size), so that a box stands over the main
+            // window and blocks nothing.
+            QTimer::singleShot(0, m_main, [error = m_dataFolderError, file = m_fileToOpen] {
+                if (!error.isEmpty())
+                    ShowMessage(error, MsgInformation);
+                if (DesignWindow* first = designWindow(1); first && !file.isEmpty())
+                    OpenDungeon(*first, file, QFileInfo(file).absolutePath());
             });
         }
     }

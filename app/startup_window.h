@@ -21,6 +21,9 @@ public:
      * A data folder that cannot be made is reported over the main window, not here. */
     void load();
 
+    /** A dungeon (or picture) to load into design window 1 once the main window is up. */
+    void openAtStart(const QString& path);
+
     /** The main window once it has been opened. */
     MainWindow* mainWindow() const;
 
@@ -41,6 +44,7 @@ private:
     QImage m_picture;
     QPointer<MainWindow> m_main;
     QString m_dataFolderError; ///< told once the main window is up, so start-up goes on
+    QString m_fileToOpen;
 };
 
 } // namespace orvane

@@ -1,10 +1,12 @@
 // orvane-tool: dungeons, links, tables and dice from the command line, with the editor's own
 // model code and no window.
 #include "cli/tool.h"
+#include "common/about.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -46,12 +48,13 @@ const Command kCommands[] = {
      "  Makes a dungeon file of any picture.\n"},
 };
 
-void printUsage(FILE* to)
+std::string usageText()
 {
-    std::fputs("Velkor's command-line companion.\n\n", to);
+    std::string text = "Velkor's command-line companion.\n\n";
     for (const Command& c : kCommands)
-        std::fputs(c.usage, to);
-    std::fputs("orvane-tool COMMAND --help\n  Shows one command's use.\n", to);
+        text += c.usage;
+    return text + "orvane-tool COMMAND --help\n  Shows one command's use.\n"
+                  "orvane-tool --version\n  Shows the version.\n";
 }
 
 /** Qt's own notes (such as a missing runtime folder) would muddle the one line of an error. */
@@ -72,15 +75,17 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
-        return printUsage(stderr), 1;
+        return std::fputs(usageText().c_str(), stderr), 1;
     const QString name = words.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h"))
-        return printUsage(stdout), 0;
+        return orvane::WriteAbout("orvane-tool", usageText());
+    if (name == QLatin1String("--version"))
+        return orvane::WriteAbout("orvane-tool", orvane::VersionText("orvane-tool"));
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;
         if (words.contains(QStringLiteral("--help")))
-            return std::fputs(c.usage, stdout), 0;
+            return orvane::WriteAbout("orvane-tool", c.usage);
         return c.run(Arguments(words));
     }
     return Fail(QStringLiteral("no command \"%1\"; orvane-tool --help lists them").arg(name));

@@ -2,6 +2,7 @@
 
 #include "codec/failure_text.h"
 #include "codec/orvane_codec.h"
+#include "common/about.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,11 +10,19 @@
 
 namespace {
 
+const char* const kUsage = "usage: orvane-pack c IN OUT   compress IN into OUT\n"
+                           "       orvane-pack x IN OUT   expand IN into OUT\n";
+
+const char* const kAbout =
+    "\nCompresses or expands one whole file as Velkor's dungeon files are, through\n"
+    "liborvane.so; the exit status tells whether it succeeded.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n";
+
 int usage()
 {
-    std::fputs("usage: orvane-pack c IN OUT   compress IN into OUT\n"
-               "       orvane-pack x IN OUT   expand IN into OUT\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return 1;
 }
 
@@ -21,6 +30,10 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    const int answered = orvane::AnswerAbout(orvane::FindAboutRequest(argc, argv, true),
+                                             "orvane-pack", std::string(kUsage) + kAbout);
+    if (answered >= 0)
+        return answered;
     if (argc != 4 || std::strlen(argv[1]) != 1)
         return usage();
     using orvane::codec::Direction;

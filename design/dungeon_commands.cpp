@@ -127,8 +127,11 @@ void LoadDungeon(DesignWindow& window)
     DialogExchange& exchange = DialogExchange::instance();
     if (AskForFile(ExchangeWaiting) != ExchangeFirst || !guard)
         return;
-    const QString path = exchange.Text;
-    const QString directory = exchange.Directory;
+    OpenDungeon(window, exchange.Text, exchange.Directory);
+}
+
+void OpenDungeon(DesignWindow& window, const QString& path, const QString& directory)
+{
     if (refuseTemporaryFile(path))
         return;
 

@@ -29,6 +29,13 @@ void SaveDungeon(DesignWindow& window);
 /** "&Load Dungeon": asks for a dungeon file and loads its map and events into window. */
 void LoadDungeon(DesignWindow& window);
 
+/**
+ * Loads the dungeon file (or picture) at path and the events of its link file into window, as
+ * "&Load Dungeon" does once a file is chosen; directory is the folder a module's links are
+ * resolved against. Failures are told to the user.
+ */
+void OpenDungeon(DesignWindow& window, const QString& path, const QString& directory);
+
 /** The window's module flag: the last save was a module save. */
 bool ModuleFlag(const DesignWindow& window);
 

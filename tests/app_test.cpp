@@ -1,3 +1,4 @@
+#include "app/editor_arguments.h"
 #include "app/main_window.h"
 #include "app/setup_dialog.h"
 #include "app/startup_window.h"
@@ -11,6 +12,8 @@
 #include "design/canvas.h"
 #include "design/design_window.h"
 #include "help/help_viewer.h"
+#include "links/event_table.h"
+#include "links/link_events.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
 
@@ -52,6 +55,13 @@ protected:
 
     void TearDown() override
     {
+        closeMain();
+        QDir::setCurrent(m_cwd);
+    }
+
+    /** Closes the main window with its design windows, asking nothing. */
+    void closeMain()
+    {
         if (main) {
             for (DesignWindow* w : openDesignWindows())
                 designRegistry().document(w->slot()).Modified = false;
@@ -59,19 +69,23 @@ protected:
             delete main;
         }
         designRegistry().clear();
-        QDir::setCurrent(m_cwd);
     }
 
     QString profilePath() const { return dir.filePath("orvane.ini"); }
     QString dataPath() const { return dir.filePath("data") + "/"; }
 
-    /** Starts as the program does and presses "Continue". */
-    MainWindow* start()
+    /** Starts as the program does, with file on its command line when given, and presses
+     * "Continue" (or lets the timer run out). */
+    MainWindow* start(const QString& file = {}, bool byContinue = true)
     {
         auto* startup = new StartupWindow;
+        startup->openAtStart(file);
         startup->show();
         startup->load();
-        startup->continueNow();
+        if (byContinue)
+            startup->continueNow();
+        else
+            startup->openMainWindowByTimer();
         main = startup->mainWindow();
         QApplication::processEvents();
         return main;
@@ -538,4 +552,95 @@ TEST_F(AppTest, TheFramesMenusComeBackWhenOnlyOtherWindowsStayInTheArea)
     ASSERT_TRUE(designWindow(1)->close());
     EXPECT_EQ(topMenus(), (QStringList{"&File", "&Setup", "&Help"}));
     EXPECT_EQ(area->subWindowList().size(), 1) << "the player stays open";
+}
+
+namespace {
+
+const QString kSample = QStringLiteral(ORVANE_DATA) + QStringLiteral("/sample");
+
+QList<qint16> eventKinds(DesignWindow& window)
+{
+    QList<qint16> kinds;
+    const EventTable& events = LinkEvents::of(window)->table();
+    for (int slot = 0; slot <= events.highestSlot(); ++slot)
+        if (events.inUse(slot))
+            kinds << events.record(slot)->Kind;
+    return kinds;
+}
+
+} // namespace
+
+// orvane FILE: the command line's file, through the start-up window into design window 1.
+TEST_F(AppTest, AFileOnTheCommandLineOpensInDesignWindowOneWithItsEventsEitherWay)
+{
+    for (const bool byContinue : {true, false}) {
+        SCOPED_TRACE(byContinue ? "Continue" : "timer");
+        ScriptedPrompter prompts;
+        ASSERT_NE(start(kSample + "/guardroom.dng", byContinue), nullptr);
+        DesignWindow* window = designWindow(1);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
+        EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
+        EXPECT_EQ(eventKinds(*window),
+                  (QList<qint16>{PlayWave, ShowBitmap, RollDice, DisplayTable, ShowTableResult,
+                                 ShowTextFile, ShowGif, JumpToDungeon}));
+        EXPECT_EQ(openDesignWindows().size(), 1);
+        EXPECT_FALSE(designRegistry().document(1).Modified);
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        closeMain();
+    }
+}
+
+TEST_F(AppTest, APictureOnTheCommandLineOpensAsLoadDungeonOpensIt)
+{
+    const QImage picture(kSample + "/door.bmp");
+    ASSERT_FALSE(picture.isNull());
+    ScriptedPrompter prompts;
+    ASSERT_NE(start(kSample + "/door.bmp"), nullptr);
+    DesignWindow* window = designWindow(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), kSample + "/door.bmp");
+    const QPoint middle(picture.width() / 2, picture.height() / 2);
+    EXPECT_EQ(window->canvas().drawn().pixel(middle), picture.pixel(middle));
+    EXPECT_EQ(eventKinds(*window), QList<qint16>{}) << "a picture has no link file";
+    EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+TEST_F(AppTest, AFileOnTheCommandLineThatCannotBeReadIsToldOverAnEmptyWindow)
+{
+    ScriptedPrompter prompts;
+    ASSERT_NE(start(dir.filePath("missing.dng")), nullptr);
+    DesignWindow* window = designWindow(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList{"File Error"});
+    EXPECT_EQ(window->windowTitle(), "Dungeon Design");
+    EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(255, 255, 255));
+}
+
+TEST(EditorArguments, TakeOneFileAbsoluteAndRefuseWhatTheyDoNotKnow)
+{
+    struct Case
+    {
+        QStringList words;
+        QString file;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {{}, {}, {}},
+        {{"/maps/cave.dng"}, "/maps/cave.dng", {}},
+        {{"cave.dng"}, "/home/gm/cave.dng", {}},
+        {{"../maps/./cave.dng"}, "/home/maps/cave.dng", {}},
+        {{"--", "-cave.dng"}, "/home/gm/-cave.dng", {}},
+        {{"--", "--"}, "/home/gm/--", {}},
+        {{"--frobnicate"}, {}, "unknown option \"--frobnicate\"; orvane --help lists the options"},
+        {{"cave.dng", "-x"}, {}, "unknown option \"-x\"; orvane --help lists the options"},
+        {{"-"}, {}, "unknown option \"-\"; orvane --help lists the options"},
+        {{"a.dng", "b.dng"}, {}, "one file at a time, not 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(' ').toStdString());
+        const EditorArguments a = ParseEditorArguments(QStringList{"orvane"} + c.words, "/home/gm");
+        EXPECT_EQ(a.file, c.file);
+        EXPECT_EQ(a.error, c.error);
+    }
 }

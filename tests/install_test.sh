@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and runs the installed programs from another folder:
-# they must find their library and shipped data beside their bin/ folder.
+# they must find their library and shipped data beside their bin/ folder. The desktop entry and
+# the AppStream metainfo installed with them must validate.
 set -euo pipefail
 build="$1"
+src="$(cd "$(dirname "$0")/.." && pwd)"
 root="$(mktemp -d)"
 trap 'kill "${editor:-0}" 2>/dev/null || true; rm -rf "$root"' EXIT
 prefix="$root/prefix"
@@ -12,12 +14,26 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install test: $*" >&2; exit 1; }
 for f in bin/orvane bin/orvane-help bin/orvane-pack bin/orvane-tool lib/orvane/liborvane.so \
          share/orvane/data/orvane.hlp share/applications/orvane.desktop \
-         share/icons/hicolor/48x48/apps/orvane.png share/icons/hicolor/256x256/apps/orvane.png; do
+         share/icons/hicolor/48x48/apps/orvane.png share/icons/hicolor/256x256/apps/orvane.png \
+         share/man/man1/orvane.1.gz share/man/man1/orvane-help.1.gz \
+         share/man/man1/orvane-pack.1.gz share/man/man1/orvane-tool.1.gz \
+         share/doc/velkor/copyright; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/orvane.desktop" || fail "bad desktop entry"
-fi
+desktop-file-validate "$prefix/share/applications/orvane.desktop" || fail "bad desktop entry"
+grep -qx 'Exec=orvane %f' "$prefix/share/applications/orvane.desktop" \
+  || fail "the desktop entry does not hand the program its file"
+# The software centre's entry, checked without the network (its screenshots are web addresses).
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "no single AppStream metainfo file"
+appstreamcli validate --no-net --strict "${metainfo[0]}" >"$root/appstream.log" 2>&1 \
+  || { cat "$root/appstream.log" >&2; fail "the AppStream metainfo does not validate"; }
+grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "no MIT licence in the metainfo"
+grep -q '<launchable type="desktop-id">orvane.desktop</launchable>' "${metainfo[0]}" \
+  || fail "the metainfo does not launch the installed desktop entry"
+for shot in $(grep -o '/docs/[^<]*\.png' "${metainfo[0]}"); do
+  [ -f "$src$shot" ] || fail "the metainfo shows $shot, which docs/ lacks"
+done
 
 cd "$root"
 # The codec front end loads the installed library.
