@@ -78,6 +78,11 @@ QPrinter& programPrinter()
     return *g_printer;
 }
 
+void ResetProgramPrinter()
+{
+    dropPrinter();
+}
+
 namespace {
 
 /** A printer whose job failed stays active and takes no new choice: start a fresh one with the

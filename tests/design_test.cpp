@@ -1,4 +1,3 @@
-#include "app/features.h"
 #include "codec/codec_client.h"
 #include "common/design_registry.h"
 #include "common/dialog_exchange.h"
@@ -815,11 +814,6 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
 
 TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
 {
-    // The features' own "loadp" is taken away below; later tests need it back.
-    struct RegisterAgain
-    {
-        ~RegisterAgain() { RegisterFeatures(); }
-    } registerAgain;
     QList<int> attached;
     QList<int> ran;
     RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {}, [&](DesignWindow& w) {
@@ -1150,9 +1144,6 @@ protected:
         EXPECT_EQ(PendingFileDialogAnswers(), 0) << "a file dialog expected but never shown";
         ClearFileDialogAnswers();
         SetDungeonCodec({});
-        // The fakes go; the links feature's handlers, when it is there, come back.
-        SetLinkFileHandlers({}, {});
-        RegisterFeatures();
         SetWaitOwner(nullptr);
         SetDesignArea(nullptr);
         delete area;
