@@ -9,13 +9,16 @@
 #include "common/settings.h"
 #include "common/window_openers.h"
 #include "design/canvas.h"
+#include "design/canvas_view.h"
 #include "design/design_window.h"
+#include "file_dialog_driver.h"
 #include "help/help_viewer.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -538,4 +541,59 @@ TEST_F(AppTest, TheFramesMenusComeBackWhenOnlyOtherWindowsStayInTheArea)
     ASSERT_TRUE(designWindow(1)->close());
     EXPECT_EQ(topMenus(), (QStringList{"&File", "&Setup", "&Help"}));
     EXPECT_EQ(area->subWindowList().size(), 1) << "the player stays open";
+}
+
+// Save and Load wait on the file dialog with the main window disabled. However they end, the
+// window they acted on is active afterwards with its canvas focused, so the next command and
+// the next shortcut go to the same map.
+TEST_F(AppTest, SaveAndLoadLeaveTheWindowTheyActedOnActive)
+{
+    start();
+    NewDesignWindow();
+    NewDesignWindow();
+    ASSERT_EQ(openDesignWindows().size(), 3);
+    ScriptedPrompter prompts;
+    QMdiArea* area = main->mdiArea();
+    const QString saved = dir.filePath("cave.dng");
+    const QString folder = dir.filePath("folder.dng"); // a folder cannot be written as a file
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString missing = dir.filePath("gone.dng");
+    const struct
+    {
+        const char* what;
+        const char* command;
+        std::function<void()> answer;
+    } cases[] = {
+        {"a done save", "CompressSaveMenu", [&] { AnswerNextFileDialog(saved); }},
+        {"a failed save", "CompressSaveMenu", [&] { AnswerNextFileDialog(folder); }},
+        {"a cancelled save", "CompressSaveMenu", [] { CancelNextFileDialog(); }},
+        {"a done load", "loadp", [&] { AnswerNextFileDialog(saved); }},
+        {"a failed load", "loadp", [&] { AnswerNextFileDialog(missing); }},
+        {"a cancelled load", "loadp", [] { CancelNextFileDialog(); }},
+    };
+    for (int slot : {2, 3}) {
+        for (const auto& c : cases) {
+            DesignWindow* acted = designWindow(slot);
+            main->activateWindow();
+            area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(acted->frame()));
+            QApplication::processEvents();
+            ASSERT_EQ(area->activeSubWindow(), acted->frame()) << c.what;
+            c.answer();
+            acted->findChild<QAction*>(c.command)->trigger();
+            // The main window is active again once the dialog has gone, as a user finds it.
+            main->activateWindow();
+            QApplication::processEvents();
+            EXPECT_EQ(PendingFileDialogAnswers(), 0) << c.what;
+            EXPECT_EQ(area->activeSubWindow(), acted->frame())
+                << c.what << " in window " << slot << " left "
+                << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString()
+                                            : "no window")
+                << " active";
+            // The canvas has the keyboard again, for the window's shortcuts.
+            EXPECT_EQ(QApplication::focusWidget(), acted->canvasView()) << c.what;
+            EXPECT_TRUE(main->isEnabled()) << c.what;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(prompts.texts().count("File Error"), 4) << prompts.texts().join(" | ").toStdString();
 }
