@@ -137,10 +137,11 @@ TableMaker::TableMaker(QWidget* parent)
 
     m_editor->setObjectName(QStringLiteral("Text1"));
     m_editor->setMaxLength(kCellLength);
-    // Typing or pasting past 50 characters is told, not cut without a word.
+    // Typing or pasting past 50 characters is told, not cut without a word; the notice leaves
+    // the keyboard to the editor, so the Enter after it still puts the text into the cell.
     connect(m_editor, &QLineEdit::inputRejected, this, [this] {
         if (m_editor->text().size() >= kCellLength)
-            ShowMessage(QStringLiteral("A cell holds at most 50 characters."), MsgInformation);
+            ShowNotice(QStringLiteral("A cell holds at most 50 characters."), MsgInformation);
     });
     m_editor->installEventFilter(this);
 
