@@ -6,6 +6,7 @@
 #include "common/text_lines.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
+#include "common/window_placement.h"
 #include "design/design_windows.h"
 #include "filedialog/file_dialog.h"
 #include "tables/calculator.h"
@@ -534,7 +535,8 @@ TableMaker* openTableMaker()
 TableMaker* ShowTableMaker()
 {
     QPointer<TableMaker>& maker = instance();
-    if (!maker) {
+    const bool fresh = !maker;
+    if (fresh) {
         maker = new TableMaker;
         if (QMdiArea* area = designArea()) {
             QMdiSubWindow* sub = area->addSubWindow(maker);
@@ -551,6 +553,8 @@ TableMaker* ShowTableMaker()
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(maker->parentWidget())) {
         sub->show();
+        if (fresh)
+            PlaceClearOfPalettes(sub);
         if (QMdiArea* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
     }

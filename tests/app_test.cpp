@@ -1,3 +1,6 @@
+#include "adventure/adventure_player.h"
+#include "adventure/adventure_windows.h"
+#include "adventure/variable_control_center.h"
 #include "app/main_window.h"
 #include "app/setup_dialog.h"
 #include "app/startup_window.h"
@@ -7,13 +10,16 @@
 #include "common/help_launcher.h"
 #include "common/profile.h"
 #include "common/settings.h"
+#include "common/top_level_window.h"
 #include "common/window_openers.h"
 #include "design/canvas.h"
 #include "design/canvas_view.h"
 #include "design/design_window.h"
 #include "file_dialog_driver.h"
 #include "help/help_viewer.h"
+#include "links/link_viewers.h"
 #include "scripted_prompter.h"
+#include "tables/table_maker.h"
 #include "test_files.h"
 
 #include <QAction>
@@ -29,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QImage>
 #include <QTimer>
@@ -596,4 +603,52 @@ TEST_F(AppTest, SaveAndLoadLeaveTheWindowTheyActedOnActive)
     }
     EXPECT_TRUE(QFileInfo(saved).isFile());
     EXPECT_EQ(prompts.texts().count("File Error"), 4) << prompts.texts().join(" | ").toStdString();
+}
+
+// The windows that open in the main window's area without a place of their own open clear of
+// the palettes, which stand above the area and would hide their buttons and rows.
+TEST(ChildWindowPlacement, WindowsOpenClearOfThePalettes)
+{
+    ScriptedPrompter prompts; // the Adventure Maker finds no story here
+    QMdiArea area;
+    area.setGeometry(0, 30, 1400, 960);
+    area.show();
+    SetDesignArea(&area);
+    QList<QPair<QString, QRect>> palettes;
+    for (const char* name : {"Form1", "Form7", "Form6"}) {
+        ASSERT_TRUE(ShowNamedWindow(QLatin1String(name)));
+        QTest::qWait(150); // Fill/Line places itself again once shown
+    }
+    for (const char* name : {"Form1", "Form7", "Form6"}) {
+        QWidget* palette = TopLevelWindow(QLatin1String(name));
+        ASSERT_NE(palette, nullptr);
+        palettes.append({name, palette->frameGeometry()});
+    }
+    const QRect room(area.viewport()->mapToGlobal(QPoint(0, 0)), area.viewport()->size());
+    ASSERT_TRUE(room.intersects(palettes[0].second)) << "the palettes stand over the area";
+
+    const struct
+    {
+        const char* what;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"TABLE MAKER", [] { return ShowTableMaker(); }},
+        {"Text File", [] { return ShowTextViewer("notes", "notes.txt"); }},
+        {"Adventure Maker", [] { return ShowAdventurePlayer(); }},
+        {"Variable Control Center", [] { return ShowVariableControlCenter(); }},
+    };
+    for (const auto& w : windows) {
+        QWidget* window = w.open();
+        ASSERT_NE(window, nullptr) << w.what;
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(sub, nullptr) << w.what;
+        const QRect frame(area.viewport()->mapToGlobal(sub->pos()), sub->size());
+        EXPECT_TRUE(room.contains(frame)) << w.what;
+        for (const auto& [name, at] : palettes)
+            EXPECT_FALSE(frame.intersects(at)) << w.what << " lies under " << name.toStdString();
+        sub->close();
+        QApplication::processEvents();
+    }
+    SetDesignArea(nullptr);
 }
