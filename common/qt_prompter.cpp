@@ -33,8 +33,8 @@ QMessageBox::Icon iconOf(int type)
 class CloseAtNextKey : public QObject
 {
 public:
-    explicit CloseAtNextKey(QMessageBox* notice)
-        : QObject(notice), m_notice(notice), m_typist(QApplication::focusWidget())
+    CloseAtNextKey(QMessageBox* notice, QWidget* typist)
+        : QObject(notice), m_notice(notice), m_typist(typist)
     {
         qApp->installEventFilter(this);
     }
@@ -98,14 +98,21 @@ int QtPrompter::message(const QString& text, int type, const QString& title)
 
 void QtPrompter::notice(const QString& text, int type, const QString& title)
 {
-    delete m_notice.data();
+    // The user types where the keyboard is, or where the notice shown hands the keys on to.
+    QWidget* typist = QApplication::focusWidget();
+    if (m_notice && (!typist || typist->window() == m_notice))
+        typist = m_typist;
+    m_typist = typist;
+    // Closed, not deleted: the notice shown may be handing on the key that led here.
+    if (m_notice)
+        m_notice->close();
     auto* box = new QMessageBox(iconOf(type), title, text, QMessageBox::Ok,
                                 QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowModality(Qt::NonModal);
     box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    new CloseAtNextKey(box);
+    new CloseAtNextKey(box, typist);
     m_notice = box;
     box->show();
 }

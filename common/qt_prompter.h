@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMessageBox;
+class QWidget;
 
 namespace orvane {
 
@@ -21,6 +22,7 @@ public:
 
 private:
     QPointer<QMessageBox> m_notice;
+    QPointer<QWidget> m_typist; ///< where the keys after the notice go
 };
 
 } // namespace orvane

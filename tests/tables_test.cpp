@@ -982,6 +982,9 @@ TEST_F(TableMakerTest, TheWarningOfThe51stCharacterLeavesTheNextKeyToTheCell)
             warned = warned || (box && box->isVisible() &&
                                 box->text() == "A cell holds at most 50 characters.");
         }
+        // One more character is refused and told again; then Enter.
+        QTest::keyClick(QApplication::focusWidget(), 'c');
+        QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         pressed = true;
     });
