@@ -192,7 +192,7 @@ def walk(desk, build, work):
     choices = desk.find(name="List1", window="Adventure Maker")
     check(choices["text"] != "", "the sample adventure offers no choice", desk)
     desk.shot("adventure")
-    # "Random" takes one of the choices offered (the palettes may lie over the list).
+    # "Random" takes one of the choices offered.
     desk.click(desk.find(name="Command3D3", window="Adventure Maker"))
     # A choice that names a variable has the value picker ask for it.
     picker_random = desk.find_maybe(name="Command3D4", text="Random")
