@@ -3,6 +3,7 @@
 #include "adventure/adventure_player.h"
 #include "adventure/variable_control_center.h"
 #include "common/window_openers.h"
+#include "common/window_placement.h"
 #include "design/design_windows.h"
 
 #include <QEvent>
@@ -65,6 +66,8 @@ void showChild(QWidget* window, bool fresh)
     QWidget* frame = sub ? static_cast<QWidget*>(sub) : window;
     frame->show();
     window->show();
+    if (sub && fresh)
+        PlaceClearOfPalettes(sub);
     if (sub && area)
         area->setActiveSubWindow(sub);
     frame->raise();

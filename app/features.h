@@ -8,4 +8,11 @@ namespace orvane {
  */
 void RegisterFeatures();
 
+/**
+ * Puts every program-wide value, hook and registration back as a fresh program has them
+ * before its main window loads, then registers the features again. Windows are not touched.
+ * The test programs call it before each test, so no test sees what another left.
+ */
+void ResetProgramState();
+
 } // namespace orvane

@@ -8,6 +8,18 @@ DialogExchange& DialogExchange::instance()
     return exchange;
 }
 
+void DialogExchange::reset()
+{
+    State = ExchangeCancel;
+    Text.clear();
+    Directory.clear();
+    Target.clear();
+    Prompt.clear();
+    Choice1.clear();
+    Choice2.clear();
+    MakeModule = 0;
+}
+
 void DialogExchange::answer(qint16 state)
 {
     State = state;

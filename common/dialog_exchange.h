@@ -33,6 +33,8 @@ public:
     QString Choice2;
     qint16 MakeModule = 0; ///< -1 when "Make Module" was ticked at OK
 
+    /** Every field as at program start. */
+    void reset();
     /** A dialog gives its answer: sets State and wakes the waiting caller. */
     void answer(qint16 state);
 

@@ -2,6 +2,7 @@
 
 #include "common/dialog_exchange.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -101,6 +102,9 @@ qint16 WaitForAnswer(QWidget* dialog, qint16 waitingState, qint16 closedState)
     DialogExchange& exchange = DialogExchange::instance();
     exchange.State = waitingState;
     QPointer<QWidget> owner = waitOwner();
+    // Disabling the owner takes the focus out of it, and once enabled its first widget (in
+    // design window 1) would take it: the window the command acted on gets it back instead.
+    QPointer<QWidget> focus = owner ? owner->window()->focusWidget() : nullptr;
     Detach detach(dialog, owner);
     if (owner)
         owner->setEnabled(false);
@@ -130,8 +134,14 @@ qint16 WaitForAnswer(QWidget* dialog, qint16 waitingState, qint16 closedState)
     QObject::disconnect(destroyed);
     if (guarded)
         guarded->removeEventFilter(&watcher);
-    if (owner)
+    if (owner) {
         owner->setEnabled(true);
+        if (focus && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+        // Without a window manager nothing would be active once the dialog has gone.
+        if (!QApplication::activeWindow())
+            owner->window()->activateWindow();
+    }
     return exchange.State;
 }
 

@@ -8,6 +8,11 @@ DrawingState& drawingState()
     return state;
 }
 
+void ResetDrawingState()
+{
+    drawingState() = DrawingState{};
+}
+
 void StartDrawingState(const QColor& paletteFillColor, const QFont& paletteFont,
                        const QColor& paletteForeColor)
 {

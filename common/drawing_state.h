@@ -37,6 +37,8 @@ struct DrawingState
 };
 
 DrawingState& drawingState();
+/** Every value as before the main window's load. */
+void ResetDrawingState();
 
 /**
  * The start values that the main window's load gives: the stamp source and the remembered fill

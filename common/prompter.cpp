@@ -59,6 +59,11 @@ int ShowMessage(const QString& text, int type, const QString& title)
     return prompter().message(text, type, title);
 }
 
+void ShowNotice(const QString& text, int type, const QString& title)
+{
+    prompter().notice(text, type, title);
+}
+
 bool AskYesNo(const QString& question, const QString& title)
 {
     return ShowMessage(question, MsgQuestion, title) == AnswerYes;

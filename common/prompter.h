@@ -40,6 +40,15 @@ public:
     /** Asks for a line of text; cancel answers an empty text. */
     virtual QString input(const QString& prompt, const QString& title,
                           const QString& defaultText) = 0;
+    /**
+     * Tells text without waiting and without taking the keyboard, for a warning that comes up
+     * while the user types: the next key still goes where the user types. By default the
+     * text is told as message() tells it.
+     */
+    virtual void notice(const QString& text, int type, const QString& title)
+    {
+        message(text, type, title);
+    }
 };
 
 /** The prompter in use: the one set by setPrompter, else the default one. */
@@ -50,6 +59,8 @@ void setDefaultPrompter(Prompter* p);
 void setPrompter(Prompter* p);
 
 int ShowMessage(const QString& text, int type, const QString& title = kMessageTitle);
+/** Tells text through Prompter::notice. */
+void ShowNotice(const QString& text, int type, const QString& title = kMessageTitle);
 /** Asks a Yes/No question; true only for Yes. */
 bool AskYesNo(const QString& question, const QString& title = kMessageTitle);
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = {});

@@ -16,6 +16,12 @@ Settings& settings()
     return s;
 }
 
+void ResetSettings()
+{
+    settings() = Settings{};
+    setSettingsProfilePath(Profile::defaultPath());
+}
+
 QString DefaultDataPath()
 {
     return QDir::homePath() + QStringLiteral("/Orvane/");

@@ -24,6 +24,8 @@ struct Settings
 };
 
 Settings& settings();
+/** The settings as before the first LoadSettings, read from the default profile file. */
+void ResetSettings();
 
 /** The data folder used when the profile names none: ~/Orvane/. */
 QString DefaultDataPath();

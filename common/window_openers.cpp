@@ -22,6 +22,11 @@ void UnregisterWindowOpener(const QString& objectName)
     openers().remove(objectName);
 }
 
+void ResetWindowOpeners()
+{
+    openers().clear();
+}
+
 std::function<void()> WindowOpener(const QString& objectName)
 {
     return openers().value(objectName);

@@ -12,6 +12,8 @@ namespace orvane {
  */
 void RegisterWindowOpener(const QString& objectName, std::function<void()> open);
 void UnregisterWindowOpener(const QString& objectName);
+/** Forgets every opener, as before the first registration. */
+void ResetWindowOpeners();
 /** The opener registered for the name, or an empty function. */
 std::function<void()> WindowOpener(const QString& objectName);
 /** Shows the named window; false when no such window is registered. */

@@ -67,6 +67,12 @@ void UnregisterDesignWindowExtension(const QString& name)
     extensions().removeIf([&](const Extension& e) { return e.name == name; });
 }
 
+void ResetDesignRegistrations()
+{
+    commands().clear();
+    extensions().clear();
+}
+
 void ApplyDesignRegistrations(DesignWindow& window)
 {
     for (const DesignCommand& command : commands())

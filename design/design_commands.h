@@ -47,6 +47,9 @@ void UnregisterDesignCommand(const QString& name);
 void RegisterDesignWindowExtension(const QString& name, std::function<void(DesignWindow&)> attach);
 void UnregisterDesignWindowExtension(const QString& name);
 
+/** Forgets every command and extension, as before the first registration. */
+void ResetDesignRegistrations();
+
 /** Applies every registration to window, in the order they were made. */
 void ApplyDesignRegistrations(DesignWindow& window);
 

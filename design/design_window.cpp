@@ -33,7 +33,8 @@ constexpr QRect kVRuler(-30, -210, 210, 32070);
 constexpr QSize kCornerBox(420, 510);
 constexpr QSize kStartSize(7830, 5595);
 
-// The scroll ranges are fixed; they do not follow the canvas size.
+// The scroll ranges at start. A page too large for them gets ranges that reach its far edges,
+// or its right and bottom would stay out of reach.
 constexpr int kHScrollMax = 22510;
 constexpr int kVScrollMax = 25458;
 constexpr int kSmallChange = 100;
@@ -119,6 +120,7 @@ void DesignWindow::createControls()
     m_vScroll = makeScrollBar(this, "VScroll1", Qt::Vertical, kVScrollMax);
     connect(m_hScroll, &QScrollBar::valueChanged, this, &DesignWindow::horizontalScrolled);
     connect(m_vScroll, &QScrollBar::valueChanged, this, &DesignWindow::verticalScrolled);
+    connect(&m_canvas, &Canvas::resized, this, &DesignWindow::fitScrollRanges);
 
     m_corner = new QWidget(this);
     m_corner->setObjectName(QStringLiteral("Picture2"));
@@ -339,6 +341,13 @@ void DesignWindow::placeControls()
 bool DesignWindow::magnifierShown() const
 {
     return m_magnifier->isVisibleTo(const_cast<DesignWindow*>(this));
+}
+
+void DesignWindow::fitScrollRanges()
+{
+    // Scrolled to its end, a bar brings the canvas's far edge to the window's near edge.
+    m_hScroll->setMaximum(std::max(kHScrollMax, kCanvasLeft + m_canvas.width() * kTwipsPerPixel));
+    m_vScroll->setMaximum(std::max(kVScrollMax, kCanvasTop + m_canvas.height() * kTwipsPerPixel));
 }
 
 void DesignWindow::horizontalScrolled(int value)

@@ -114,6 +114,7 @@ private:
 
     void layoutControls();
     void placeControls();
+    void fitScrollRanges();
     void horizontalScrolled(int value);
     void verticalScrolled(int value);
     bool magnifierShown() const;

@@ -73,9 +73,15 @@ QPrinter& programPrinter()
     // Made on first use and gone with the application object, before Qt itself is.
     if (!g_printer) {
         g_printer = new QPrinter(QPrinter::HighResolution);
-        qAddPostRoutine(dropPrinter);
+        static const bool dropAtExit = (qAddPostRoutine(dropPrinter), true);
+        Q_UNUSED(dropAtExit);
     }
     return *g_printer;
+}
+
+void ResetProgramPrinter()
+{
+    dropPrinter();
 }
 
 namespace {

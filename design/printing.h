@@ -26,6 +26,8 @@ bool PrintPicture(QPrinter& printer, const QImage& picture, float scale, QString
 
 /** The printer that Printer Setup chooses and every Print uses, for the whole run. */
 QPrinter& programPrinter();
+/** Drops the chosen printer; the next use makes a fresh one. */
+void ResetProgramPrinter();
 
 /** File > Print of window: commits its canvas, then prints the committed picture with PSCA. */
 void PrintDungeon(DesignWindow& window);

@@ -42,6 +42,11 @@ void SetLinkCommandHandler(const QString& itemName, LinkCommandHandler handler)
         handlers().remove(itemName);
 }
 
+void ResetLinkCommandHandlers()
+{
+    handlers().clear();
+}
+
 LinkCommandHandler LinkCommand(const QString& itemName)
 {
     return handlers().value(itemName);

@@ -37,6 +37,8 @@ const QList<LinkKindItem>& LinkKindItems();
  */
 using LinkCommandHandler = std::function<void(DesignWindow&)>;
 void SetLinkCommandHandler(const QString& itemName, LinkCommandHandler handler);
+/** Forgets every handler, as before the link setup registers its own. */
+void ResetLinkCommandHandlers();
 LinkCommandHandler LinkCommand(const QString& itemName);
 
 /**

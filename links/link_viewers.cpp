@@ -4,6 +4,7 @@
 #include "common/text_lines.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
+#include "common/window_placement.h"
 #include "design/design_windows.h"
 
 #include <QCloseEvent>
@@ -253,7 +254,8 @@ bool TextViewer::eventFilter(QObject* watched, QEvent* event)
 TextViewer* ShowTextViewer(const QString& text, const QString& caption)
 {
     TextViewer* viewer = textViewer();
-    if (!viewer) {
+    const bool fresh = !viewer;
+    if (fresh) {
         viewer = new TextViewer;
         textViewer() = viewer;
         if (QMdiArea* area = designArea()) {
@@ -275,7 +277,10 @@ TextViewer* ShowTextViewer(const QString& text, const QString& caption)
     outer->setWindowTitle(caption);
     outer->show();
     viewer->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(outer); sub && sub->mdiArea())
+    auto* sub = qobject_cast<QMdiSubWindow*>(outer);
+    if (sub && fresh)
+        PlaceClearOfPalettes(sub);
+    if (sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     outer->raise();
     viewer->fitToWindow();

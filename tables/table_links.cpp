@@ -8,4 +8,9 @@ TableLinkParts& tableLinkParts()
     return parts;
 }
 
+void ResetTableLinkParts()
+{
+    tableLinkParts() = TableLinkParts{};
+}
+
 } // namespace orvane

@@ -24,5 +24,7 @@ struct TableLinkParts
 };
 
 TableLinkParts& tableLinkParts();
+/** Every part empty again, as before the link targets register theirs. */
+void ResetTableLinkParts();
 
 } // namespace orvane

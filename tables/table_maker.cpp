@@ -6,6 +6,7 @@
 #include "common/text_lines.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
+#include "common/window_placement.h"
 #include "design/design_windows.h"
 #include "filedialog/file_dialog.h"
 #include "tables/calculator.h"
@@ -137,10 +138,11 @@ TableMaker::TableMaker(QWidget* parent)
 
     m_editor->setObjectName(QStringLiteral("Text1"));
     m_editor->setMaxLength(kCellLength);
-    // Typing or pasting past 50 characters is told, not cut without a word.
+    // Typing or pasting past 50 characters is told, not cut without a word; the notice leaves
+    // the keyboard to the editor, so the Enter after it still puts the text into the cell.
     connect(m_editor, &QLineEdit::inputRejected, this, [this] {
         if (m_editor->text().size() >= kCellLength)
-            ShowMessage(QStringLiteral("A cell holds at most 50 characters."), MsgInformation);
+            ShowNotice(QStringLiteral("A cell holds at most 50 characters."), MsgInformation);
     });
     m_editor->installEventFilter(this);
 
@@ -533,7 +535,8 @@ TableMaker* openTableMaker()
 TableMaker* ShowTableMaker()
 {
     QPointer<TableMaker>& maker = instance();
-    if (!maker) {
+    const bool fresh = !maker;
+    if (fresh) {
         maker = new TableMaker;
         if (QMdiArea* area = designArea()) {
             QMdiSubWindow* sub = area->addSubWindow(maker);
@@ -550,6 +553,8 @@ TableMaker* ShowTableMaker()
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(maker->parentWidget())) {
         sub->show();
+        if (fresh)
+            PlaceClearOfPalettes(sub);
         if (QMdiArea* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
     }

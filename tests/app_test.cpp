@@ -1,4 +1,7 @@
 #include "app/editor_arguments.h"
+#include "adventure/adventure_player.h"
+#include "adventure/adventure_windows.h"
+#include "adventure/variable_control_center.h"
 #include "app/main_window.h"
 #include "app/setup_dialog.h"
 #include "app/startup_window.h"
@@ -8,17 +11,23 @@
 #include "common/help_launcher.h"
 #include "common/profile.h"
 #include "common/settings.h"
+#include "common/top_level_window.h"
 #include "common/window_openers.h"
 #include "design/canvas.h"
+#include "design/canvas_view.h"
 #include "design/design_window.h"
+#include "file_dialog_driver.h"
 #include "help/help_viewer.h"
 #include "links/event_table.h"
 #include "links/link_events.h"
+#include "links/link_viewers.h"
 #include "scripted_prompter.h"
+#include "tables/table_maker.h"
 #include "test_files.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -29,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QImage>
 #include <QTimer>
@@ -643,4 +653,107 @@ TEST(EditorArguments, TakeOneFileAbsoluteAndRefuseWhatTheyDoNotKnow)
         EXPECT_EQ(a.file, c.file);
         EXPECT_EQ(a.error, c.error);
     }
+}
+
+// Save and Load wait on the file dialog with the main window disabled. However they end, the
+// window they acted on is active afterwards with its canvas focused, so the next command and
+// the next shortcut go to the same map.
+TEST_F(AppTest, SaveAndLoadLeaveTheWindowTheyActedOnActive)
+{
+    start();
+    NewDesignWindow();
+    NewDesignWindow();
+    ASSERT_EQ(openDesignWindows().size(), 3);
+    ScriptedPrompter prompts;
+    QMdiArea* area = main->mdiArea();
+    const QString saved = dir.filePath("cave.dng");
+    const QString folder = dir.filePath("folder.dng"); // a folder cannot be written as a file
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString missing = dir.filePath("gone.dng");
+    const struct
+    {
+        const char* what;
+        const char* command;
+        std::function<void()> answer;
+    } cases[] = {
+        {"a done save", "CompressSaveMenu", [&] { AnswerNextFileDialog(saved); }},
+        {"a failed save", "CompressSaveMenu", [&] { AnswerNextFileDialog(folder); }},
+        {"a cancelled save", "CompressSaveMenu", [] { CancelNextFileDialog(); }},
+        {"a done load", "loadp", [&] { AnswerNextFileDialog(saved); }},
+        {"a failed load", "loadp", [&] { AnswerNextFileDialog(missing); }},
+        {"a cancelled load", "loadp", [] { CancelNextFileDialog(); }},
+    };
+    for (int slot : {2, 3}) {
+        for (const auto& c : cases) {
+            DesignWindow* acted = designWindow(slot);
+            main->activateWindow();
+            area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(acted->frame()));
+            QApplication::processEvents();
+            ASSERT_EQ(area->activeSubWindow(), acted->frame()) << c.what;
+            c.answer();
+            acted->findChild<QAction*>(c.command)->trigger();
+            // The main window is active again once the dialog has gone, as a user finds it.
+            main->activateWindow();
+            QApplication::processEvents();
+            EXPECT_EQ(PendingFileDialogAnswers(), 0) << c.what;
+            EXPECT_EQ(area->activeSubWindow(), acted->frame())
+                << c.what << " in window " << slot << " left "
+                << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString()
+                                            : "no window")
+                << " active";
+            // The canvas has the keyboard again, for the window's shortcuts.
+            EXPECT_EQ(QApplication::focusWidget(), acted->canvasView()) << c.what;
+            EXPECT_TRUE(main->isEnabled()) << c.what;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(prompts.texts().count("File Error"), 4) << prompts.texts().join(" | ").toStdString();
+}
+
+// The windows that open in the main window's area without a place of their own open clear of
+// the palettes, which stand above the area and would hide their buttons and rows.
+TEST(ChildWindowPlacement, WindowsOpenClearOfThePalettes)
+{
+    ScriptedPrompter prompts; // the Adventure Maker finds no story here
+    QMdiArea area;
+    area.setGeometry(0, 30, 1400, 960);
+    area.show();
+    SetDesignArea(&area);
+    QList<QPair<QString, QRect>> palettes;
+    for (const char* name : {"Form1", "Form7", "Form6"}) {
+        ASSERT_TRUE(ShowNamedWindow(QLatin1String(name)));
+        QTest::qWait(150); // Fill/Line places itself again once shown
+    }
+    for (const char* name : {"Form1", "Form7", "Form6"}) {
+        QWidget* palette = TopLevelWindow(QLatin1String(name));
+        ASSERT_NE(palette, nullptr);
+        palettes.append({name, palette->frameGeometry()});
+    }
+    const QRect room(area.viewport()->mapToGlobal(QPoint(0, 0)), area.viewport()->size());
+    ASSERT_TRUE(room.intersects(palettes[0].second)) << "the palettes stand over the area";
+
+    const struct
+    {
+        const char* what;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"TABLE MAKER", [] { return ShowTableMaker(); }},
+        {"Text File", [] { return ShowTextViewer("notes", "notes.txt"); }},
+        {"Adventure Maker", [] { return ShowAdventurePlayer(); }},
+        {"Variable Control Center", [] { return ShowVariableControlCenter(); }},
+    };
+    for (const auto& w : windows) {
+        QWidget* window = w.open();
+        ASSERT_NE(window, nullptr) << w.what;
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(sub, nullptr) << w.what;
+        const QRect frame(area.viewport()->mapToGlobal(sub->pos()), sub->size());
+        EXPECT_TRUE(room.contains(frame)) << w.what;
+        for (const auto& [name, at] : palettes)
+            EXPECT_FALSE(frame.intersects(at)) << w.what << " lies under " << name.toStdString();
+        sub->close();
+        QApplication::processEvents();
+    }
+    SetDesignArea(nullptr);
 }

@@ -10,6 +10,7 @@ target_compile_definitions(orvane_codec_tests PRIVATE
   ORVANE_PACK="$<TARGET_FILE:orvane-pack>")
 add_dependencies(orvane_codec_tests orvane_codec orvane-pack)
 gtest_discover_tests(orvane_codec_tests DISCOVERY_TIMEOUT 60)
+orvane_test_whole(orvane_codec_tests)
 
 # The same codec tests over the codec built without its SSE2 helpers.
 add_executable(orvane_codec_portable_tests codec_test.cpp ${CMAKE_CURRENT_LIST_DIR}/../bench/map_bitmap.cpp)
@@ -17,6 +18,7 @@ target_include_directories(orvane_codec_portable_tests PRIVATE ${CMAKE_CURRENT_L
 target_link_libraries(orvane_codec_portable_tests PRIVATE orvane_codec_core_portable orvane_codec_model
   GTest::gtest_main)
 gtest_discover_tests(orvane_codec_portable_tests TEST_PREFIX "Portable." DISCOVERY_TIMEOUT 60)
+orvane_test_whole(orvane_codec_portable_tests)
 
 # The editor's loader, finding the library beside the test program as beside the editor.
 add_executable(orvane_codec_client_tests codec_client_test.cpp)
@@ -25,3 +27,4 @@ add_dependencies(orvane_codec_client_tests orvane_codec)
 gtest_discover_tests(orvane_codec_client_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   DISCOVERY_TIMEOUT 60)
+orvane_test_whole(orvane_codec_client_tests)

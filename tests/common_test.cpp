@@ -6,6 +6,7 @@
 #include "common/program_paths.h"
 #include "common/record_io.h"
 #include "common/settings.h"
+#include "common/window_placement.h"
 #include "test_files.h"
 
 #include <QDialog>
@@ -488,4 +489,53 @@ TEST(DialogWait, ClosingAParentedDialogEndsTheWaitAndEnablesTheOwner)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     SetWaitOwner(nullptr);
+}
+
+// Where a window that the main window's area would put under a palette goes instead.
+TEST(WindowPlacement, AWindowUnderAPaletteMovesToTheNearestClearPlace)
+{
+    const QRect room(0, 0, 1400, 960);
+    const QRect tools(522, 0, 112, 138);
+    const QRect fillLine(522, 138, 250, 134);
+    const QRect colors(288, 373, 234, 46);
+    const QList<QRect> palettes{tools, fillLine, colors};
+    const struct
+    {
+        const char* what;
+        QRect frame;
+        QList<QRect> obstacles;
+        QPoint expected;
+    } cases[] = {
+        {"clear where it is", {0, 0, 300, 200}, palettes, {0, 0}},
+        {"clear to the right of the palettes", {800, 30, 300, 200}, palettes, {800, 30}},
+        {"under the Fill/Line window: just right of it", {700, 10, 300, 200}, palettes,
+         {772, 10}},
+        {"under the tools palette: just below the Fill/Line window", {500, 10, 300, 200},
+         palettes, {522, 272}},
+        {"too wide beside them: below the Fill/Line window", {522, 0, 640, 440}, palettes,
+         {522, 272}},
+        {"under the colors window: just below it", {0, 380, 390, 450}, palettes, {0, 419}},
+        {"nothing in the way", {100, 100, 640, 440}, {}, {100, 100}},
+        {"kept inside the room", {1300, 900, 300, 200}, {QRect(1200, 850, 50, 50)}, {1100, 650}},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = NearestClearPlace(c.frame, room, c.obstacles);
+        EXPECT_EQ(at, c.expected) << c.what;
+        const QRect placed(at, c.frame.size());
+        EXPECT_TRUE(room.contains(placed)) << c.what;
+        for (const QRect& o : c.obstacles)
+            EXPECT_FALSE(placed.intersects(o)) << c.what;
+    }
+}
+
+TEST(WindowPlacement, WithoutAClearPlaceTheLeastCoveredOneIsTaken)
+{
+    // Two strips leave 650 pixels between them, too few for 700: every place covers 50 pixels
+    // of them at best, and of those places the nearest is taken.
+    const QRect room(0, 0, 800, 560);
+    const QList<QRect> strips{QRect(0, 0, 100, 560), QRect(750, 0, 50, 560)};
+    EXPECT_EQ(NearestClearPlace({0, 0, 700, 300}, room, strips), QPoint(50, 0));
+    EXPECT_EQ(NearestClearPlace({100, 200, 700, 300}, room, strips), QPoint(100, 200));
+    // A window larger than the room stays where it is.
+    EXPECT_EQ(NearestClearPlace({10, 20, 900, 700}, room, strips), QPoint(10, 20));
 }

@@ -1,4 +1,3 @@
-#include "app/features.h"
 #include "codec/codec_client.h"
 #include "common/design_registry.h"
 #include "common/dialog_exchange.h"
@@ -675,6 +674,41 @@ TEST_F(DesignWindowTest, ScrollingMovesCanvasAndRulers)
     }
 }
 
+// In a window at its start size the bars reach every edge of the page, however large: scrolled
+// to their ends, the canvas's right and bottom edges are inside the window. A page within the
+// fixed ranges keeps them.
+TEST_F(DesignWindowTest, TheScrollRangesReachTheWholeCanvas)
+{
+    QScrollBar* h = control<QScrollBar>("HScroll1");
+    QScrollBar* v = control<QScrollBar>("VScroll1");
+    const struct
+    {
+        float width, height;
+        int hMax, vMax;
+    } cases[] = {
+        {21, 21, 180 + 21 * 1440, 150 + 21 * 1440},
+        {21, 6, 180 + 21 * 1440, 25458},
+        {6, 21, 22510, 150 + 21 * 1440},
+        {6, 6, 22510, 25458},
+    };
+    for (const auto& c : cases) {
+        window->setCanvasSizeInches(c.width, c.height);
+        EXPECT_EQ(h->maximum(), c.hMax) << c.width << " x " << c.height;
+        EXPECT_EQ(v->maximum(), c.vMax) << c.width << " x " << c.height;
+        h->setValue(h->maximum());
+        v->setValue(v->maximum());
+        const QRect canvas = window->canvasView()->geometry();
+        EXPECT_LE(canvas.right(), v->x()) << "the right edge is out of reach";
+        EXPECT_LE(canvas.bottom(), h->y()) << "the bottom edge is out of reach";
+        h->setValue(0);
+        v->setValue(0);
+    }
+    // A picture loaded or a page set by the Setup dialog resizes the canvas the same way.
+    window->canvas().resize({2016, 2016});
+    EXPECT_EQ(h->maximum(), 180 + 21 * 1440);
+    EXPECT_EQ(v->maximum(), 150 + 21 * 1440);
+}
+
 TEST_F(DesignWindowTest, NothingScrollsWhileTheMagnifierIsShown)
 {
     QScrollBar* h = control<QScrollBar>("HScroll1");
@@ -815,11 +849,6 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
 
 TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
 {
-    // The features' own "loadp" is taken away below; later tests need it back.
-    struct RegisterAgain
-    {
-        ~RegisterAgain() { RegisterFeatures(); }
-    } registerAgain;
     QList<int> attached;
     QList<int> ran;
     RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {}, [&](DesignWindow& w) {
@@ -1150,9 +1179,6 @@ protected:
         EXPECT_EQ(PendingFileDialogAnswers(), 0) << "a file dialog expected but never shown";
         ClearFileDialogAnswers();
         SetDungeonCodec({});
-        // The fakes go; the links feature's handlers, when it is there, come back.
-        SetLinkFileHandlers({}, {});
-        RegisterFeatures();
         SetWaitOwner(nullptr);
         SetDesignArea(nullptr);
         delete area;

@@ -154,7 +154,6 @@ protected:
         settings() = m_saved;
         drawingState() = DrawingState();
         graphicsLibraryState() = GraphicsLibraryState();
-        RegisterGraphicsLibrary(); // the shipped provider again
     }
 
     QString catalogue() const { return folder.filePath("item.dat"); }
@@ -898,7 +897,6 @@ TEST(TileProvider, MissingDamagedOrOversizedPicturesPaintNothing)
     const TilePictures tile = DrawTile(item("Missing", 8, 8), 7, false);
     EXPECT_EQ(countPixels(tile.image, tile.image.rect(), kBlack), 64);
     EXPECT_EQ(countPixels(tile.mask, tile.mask.rect(), kWhite), 64);
-    RegisterGraphicsLibrary();
 }
 
 TEST_F(GraphicsTest, StairsUseAndStampWithTheShippedTiles)

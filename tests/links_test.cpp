@@ -23,7 +23,6 @@
 #include "links/link_menu.h"
 #include "links/link_store.h"
 #include "links/link_viewers.h"
-#include "links/links_feature.h"
 #include "links/wave_file.h"
 #include "links/wave_sound.h"
 #include "scripted_prompter.h"
@@ -590,6 +589,9 @@ protected:
         m_saved = settings();
         settings().WID = 6;
         settings().HEI = 6;
+        // A data folder of its own: a save writes its temporary bitmap there.
+        settings().Path = dir.filePath("data") + "/";
+        ASSERT_TRUE(QDir().mkpath(settings().Path));
         designRegistry().reset();
         area = new QMdiArea;
         area->resize(900, 700);
@@ -600,7 +602,6 @@ protected:
         view = window->canvasView();
         ASSERT_NE(events, nullptr);
         QApplication::processEvents();
-        RegisterLinks(); // tests of other features may have taken its hooks away
     }
 
     void TearDown() override
@@ -1160,7 +1161,6 @@ TEST_F(LinkSetupTest, AModuleSaveAsksTheTableMakerToConvertEachTableAndWaits)
     exchange.State = ExchangeCancel;
     RequestTableConversion(table, module + "orcs.tbl", module);
     EXPECT_EQ(exchange.State, ExchangeCancel);
-    RegisterWindowOpener("Form10", OpenTableMakerByName); // the real one back for later tests
 }
 
 TEST_F(LinkSetupTest, ShowResultsOfTableTakesTheTableAndItsAnswers)
@@ -1859,7 +1859,6 @@ protected:
         SetDesignArea(area);
         SetWaitOwner(area);
         window = CreateDesignWindow(1, kFirstDesignCaption);
-        RegisterLinks(); // tests of other features may have taken its hooks away
         events = LinkEvents::of(*window);
         ASSERT_NE(events, nullptr);
         QApplication::processEvents();

@@ -9,7 +9,6 @@
 #include "links/event_table.h"
 #include "links/link_events.h"
 #include "links/link_targets.h"
-#include "links/links_feature.h"
 #include "links/wave_sound.h"
 #include "scripted_prompter.h"
 #include "tables/table_file.h"
@@ -50,7 +49,6 @@ TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
     area->resize(900, 700);
     area->show();
     SetDesignArea(area);
-    RegisterLinks();
     DesignWindow* window = CreateDesignWindow(1, kFirstDesignCaption);
     QStringList played;
     SetSoundOutput([&](const QString& path, const WaveInfo&) {

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -168,8 +169,6 @@ QByteArray record(const std::function<void()>& act,
 
 TEST(Sound, SilenceIsWhatTheSinkGivesWhenNothingPlays)
 {
-    if (!server->why().isEmpty())
-        GTEST_SKIP() << "no sound server could be started: " << server->why().toStdString();
     const QByteArray raw = record([] {}, [](const QByteArray& r) { return r.size() > 22050; });
     ASSERT_GT(raw.size(), 22050); // half a second or more was recorded
     EXPECT_LT(loudest(raw), 100);
@@ -177,8 +176,6 @@ TEST(Sound, SilenceIsWhatTheSinkGivesWhenNothingPlays)
 
 TEST(Sound, AShippedWavePlaysIntoTheSoundServer)
 {
-    if (!server->why().isEmpty())
-        GTEST_SKIP() << "no sound server could be started: " << server->why().toStdString();
     const QString chime = QStringLiteral(ORVANE_DATA "/chime.wav");
     ASSERT_TRUE(QFile::exists(chime));
     bool started = false;
@@ -190,8 +187,6 @@ TEST(Sound, AShippedWavePlaysIntoTheSoundServer)
 
 TEST(Sound, APlayWavEventIsHeard)
 {
-    if (!server->why().isEmpty())
-        GTEST_SKIP() << "no sound server could be started: " << server->why().toStdString();
     settings().WID = 6;
     settings().HEI = 6;
     designRegistry().reset();
@@ -220,10 +215,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     orvane::RegisterFeatures();
+    ::testing::InitGoogleTest(&argc, argv);
     SoundServer sound;
     server = &sound;
-    if (!sound.why().isEmpty())
-        std::printf("sound test: skipped: %s\n", qPrintable(sound.why()));
-    ::testing::InitGoogleTest(&argc, argv);
+    if (!sound.why().isEmpty()) {
+        // 77 is a skip to ctest; CI installs a sound server, so there a skip is a failure.
+        const bool ci = qEnvironmentVariable("CI") == QLatin1String("true");
+        std::printf("sound test: %s: no sound server could be started: %s\n",
+                    ci ? "failed on CI" : "skipped", qPrintable(sound.why()));
+        return ci ? 1 : 77;
+    }
     return RUN_ALL_TESTS();
 }

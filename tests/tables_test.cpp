@@ -1,5 +1,6 @@
 #include "common/dialog_exchange.h"
 #include "common/formula.h"
+#include "common/qt_prompter.h"
 #include "common/random.h"
 #include "common/record_io.h"
 #include "common/window_openers.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -955,6 +957,47 @@ TEST_F(TableMakerTest, TextsOverFiftyCharactersAreRefused)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "+1D4");
     button("Command3D3")->click();
     EXPECT_EQ(maker->table().cell(4, 4), "");
+}
+
+// With the program's own message boxes: the warning of the 51st character leaves the keyboard
+// where the user types, so the Enter that follows puts the 50 characters into the cell.
+TEST_F(TableMakerTest, TheWarningOfThe51stCharacterLeavesTheNextKeyToTheCell)
+{
+    QtPrompter boxes;
+    setPrompter(&boxes);
+    maker->setCurrentCell(2, 1);
+    maker->window()->activateWindow();
+    editor->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    const QString fifty(50, u'a');
+    QTest::keyClicks(editor, fifty);
+
+    // A user's next key goes wherever the keyboard is once the warning shows.
+    bool warned = false;
+    bool pressed = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            warned = warned || (box && box->isVisible() &&
+                                box->text() == "A cell holds at most 50 characters.");
+        }
+        // One more character is refused and told again; then Enter.
+        QTest::keyClick(QApplication::focusWidget(), 'c');
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        pressed = true;
+    });
+    QTest::keyClick(editor, 'b');
+    for (int i = 0; i < 100 && !pressed; ++i)
+        QTest::qWait(20);
+    QCoreApplication::processEvents();
+    setPrompter(nullptr);
+
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(maker->table().cell(2, 1), fifty) << "the Enter was lost";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "Enter gives the keyboard back to the grid";
 }
 
 TEST_F(TableMakerTest, TheFormulaButtonPutsTheCalculatorsFormula)

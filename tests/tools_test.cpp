@@ -1099,6 +1099,37 @@ TEST_F(ToolsTest, FillStyleButtonsGiveTheirValues)
     EXPECT_EQ(window->canvas().fillStyle(), 0) << "line widths leave the fill style";
 }
 
+// A window opened after a choice in Fill/Line draws what the window shows, not the canvas's
+// own start width and style.
+TEST_F(ToolsTest, AWindowOpenedLaterDrawsWithTheLineWidthAndStyleFillLineShows)
+{
+    FillLineWindow fillLine;
+    fillLine.lineWidthOption(2)->click();
+    fillLine.drawStyleOption(1)->click();
+    SelectTool(ToolKind::Erase);
+    DesignWindow* later = OpenDesignWindow();
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(fillLine.lineWidthOption(2)->isChecked());
+    EXPECT_EQ(later->canvas().lineWidth(), 3);
+    EXPECT_EQ(later->canvas().lineStyle(), 1);
+    EXPECT_EQ(ToolHost::of(*later)->toolCursorRect().size(), QSize(25, 25)) << "3 x GRIDS + 1";
+
+    SelectTool(ToolKind::Draw);
+    ToolHost& other = *ToolHost::of(*later);
+    other.canvasMouseMove({QPointF(10, 50), Qt::NoButton, Qt::NoButton});
+    other.canvasMouseDown({QPointF(10, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});
+    other.canvasMouseMove({QPointF(150, 50), Qt::NoButton, Qt::LeftButton});
+    other.canvasMouseUp({QPointF(150, 50), Qt::LeftButton, Qt::NoButton});
+    const QImage& drawn = later->canvas().drawn();
+    QList<int> inked; // the rows the stroke covers
+    for (int y = 40; y < 60; ++y) {
+        if (countNot(drawn.copy(10, y, 141, 1), kWhite) > 0)
+            inked.append(y);
+    }
+    EXPECT_EQ(inked, (QList<int>{49, 50, 51}));
+    EXPECT_GT(141 - countNot(drawn.copy(10, 50, 141, 1), kWhite), 20) << "a dashed line has gaps";
+}
+
 TEST_F(ToolsTest, FillLineLoadChoosesSolidWidthOneAndSolidLine)
 {
     window->canvas().setFillStyle(5);

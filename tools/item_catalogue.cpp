@@ -122,4 +122,9 @@ GraphicsLibraryState& graphicsLibraryState()
     return state;
 }
 
+void ResetGraphicsLibraryState()
+{
+    graphicsLibraryState() = GraphicsLibraryState{};
+}
+
 } // namespace orvane

@@ -76,5 +76,7 @@ struct GraphicsLibraryState
 };
 
 GraphicsLibraryState& graphicsLibraryState();
+/** The library as before it is first opened. */
+void ResetGraphicsLibraryState();
 
 } // namespace orvane

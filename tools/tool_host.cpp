@@ -81,13 +81,16 @@ ToolHost::ToolHost(DesignWindow& window)
     m_tools[ToolKind::EventArea] = make<EventAreaTool>(*this);
     m_magnifier = std::make_unique<MagnifierPanel>(*this);
 
-    // The window's text and colour properties come from the program-wide values.
+    // The window's text and colour properties come from the program-wide values, and so do
+    // line width and style: a window opened later draws what the Fill/Line window shows.
     const DrawingState& s = drawingState();
     Canvas& c = canvas();
     c.setFont(s.Font);
     c.setFillColor(s.DrawColor);
     c.setForeColor(s.ForeColor);
     c.setFillStyle(s.FillStyle);
+    c.setLineWidth(s.LineWidth);
+    c.setLineStyle(s.LineStyle);
 
     CanvasView& v = view();
     connect(&v, &CanvasView::mousePressed, this, &ToolHost::onMousePressed);

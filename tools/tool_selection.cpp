@@ -39,6 +39,11 @@ void SelectTool(ToolKind kind)
     emit toolSelectionNotifier().selected(kind);
 }
 
+void ResetToolSelection()
+{
+    current() = ToolKind::Draw;
+}
+
 ToolSelectionNotifier& toolSelectionNotifier()
 {
     static ToolSelectionNotifier notifier;

@@ -14,6 +14,8 @@ ToolKind CurrentTool();
  * slot, and tells the palette. COPY and CUT OUT first make the stamp source a captured area.
  */
 void SelectTool(ToolKind kind);
+/** DRAW is down again, as at start, without telling any window. */
+void ResetToolSelection();
 
 /** Tells listeners (the palette's buttons) which tool was selected. */
 class ToolSelectionNotifier : public QObject

@@ -3,8 +3,9 @@
 the file dialog, load it into a second window, play the adventure; checked from outside.
 
     walkthrough.py BUILD_DIR
-Screenshots of every step go to BUILD_DIR/walkthrough/. Exit 0 passed, 1 failed; a machine where
-no X server can start prints one line and exits 0 as a skip."""
+Screenshots of every step go to BUILD_DIR/walkthrough/. Exit 0 passed, 1 failed, 77 skipped: a
+machine where no X server can start, or no sound server to hear the sound, prints why and exits
+77, which ctest shows as a skip. With CI=true (CI installs both) such a skip is a failure."""
 
 import os
 import struct
@@ -49,6 +50,8 @@ def check(condition, what, desk):
 
 
 def walk(desk, build, work):
+    """Walks the road; returns what could not be checked here."""
+    unchecked = []
     data = os.path.join(work, "data")
     profile = os.path.join(work, "orvane.ini")
     with open(profile, "w") as f:
@@ -136,7 +139,7 @@ def walk(desk, build, work):
         loud = sum(1 for v in samples if abs(v) > 1000)
         check(loud > 1000, f"the sink heard {loud} loud samples while the link played", desk)
     else:
-        print("walkthrough: no sound server here; the sound was not checked")
+        unchecked.append("no sound server here, so the sound was not heard")
 
     # From outside: the dungeon expands with orvane-pack to the map as drawn.
     bmp = os.path.join(work, "cave.bmp")
@@ -189,7 +192,7 @@ def walk(desk, build, work):
     choices = desk.find(name="List1", window="Adventure Maker")
     check(choices["text"] != "", "the sample adventure offers no choice", desk)
     desk.shot("adventure")
-    # "Random" takes one of the choices offered (the palettes may lie over the list).
+    # "Random" takes one of the choices offered.
     desk.click(desk.find(name="Command3D3", window="Adventure Maker"))
     # A choice that names a variable has the value picker ask for it.
     picker_random = desk.find_maybe(name="Command3D4", text="Random")
@@ -201,6 +204,16 @@ def walk(desk, build, work):
     after = desk.find(name="Text1", window="Adventure Maker")["text"]
     check(len(after) > len(before), "taking a choice added nothing to the story", desk)
     desk.shot("adventure-choice")
+    return unchecked
+
+
+def skipped(why):
+    """A skip exits 77; under CI, which has what the walk needs, it fails instead."""
+    if os.environ.get("CI") == "true":
+        print(f"walkthrough: failed: skipped on CI: {why}", file=sys.stderr)
+        return 1
+    print(f"walkthrough: skipped: {why}")
+    return 77
 
 
 def main():
@@ -210,10 +223,9 @@ def main():
         try:
             desk = Desktop(os.path.join(build, "bin", "orvane"), work, shots)
         except Skip as why:
-            print(f"walkthrough: skipped: {why}")
-            return 0
+            return skipped(why)
         try:
-            walk(desk, build, work)
+            unchecked = walk(desk, build, work)
         except Failure as why:
             print(f"walkthrough: failed: {why}", file=sys.stderr)
             with open(os.path.join(work, "orvane.log")) as log:
@@ -221,6 +233,8 @@ def main():
             return 1
         finally:
             desk.close()
+    if unchecked:
+        return skipped("; ".join(unchecked))
     print("walkthrough: passed")
     return 0
 
