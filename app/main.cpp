@@ -3,6 +3,7 @@
 #include "app/widget_report.h"
 #include "app/startup_window.h"
 #include "common/qt_prompter.h"
+#include "design/canvas.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
     QApplication::setWindowIcon(orvane::AppIcon());
+    orvane::AllowCanvasSizedPictures();
     orvane::QtPrompter prompter;
     orvane::setDefaultPrompter(&prompter);
     orvane::RegisterFeatures();

@@ -1,6 +1,7 @@
 // orvane-tool: dungeons, links, tables and dice from the command line, with the editor's own
 // model code and no window.
 #include "cli/tool.h"
+#include "design/canvas.h"
 
 #include <QGuiApplication>
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
     QGuiApplication app(argc, argv);
+    orvane::AllowCanvasSizedPictures();
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return printUsage(stderr), 1;

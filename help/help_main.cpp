@@ -1,4 +1,5 @@
 #include "common/prompter.h"
+#include "design/canvas.h"
 #include "help/help_viewer.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane-help"));
+    orvane::AllowCanvasSizedPictures();
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         QMessageBox::warning(nullptr, orvane::kMessageTitle,
