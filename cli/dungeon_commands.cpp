@@ -48,7 +48,7 @@ bool loadDungeon(const QString& path, QImage* picture, QString* error)
     }
     const DungeonLoad load = LoadDungeonFile(path);
     if (load.picture.isNull()) {
-        *error = load.kind == DungeonLoad::Unreadable || load.error.isEmpty()
+        *error = load.error.isEmpty()
                      ? QStringLiteral("%1: cannot be read as a dungeon or a picture").arg(path)
                      : QStringLiteral("%1: %2").arg(path, load.error);
         return false;

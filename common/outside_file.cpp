@@ -1,6 +1,7 @@
 #include "common/outside_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -62,7 +63,6 @@ FileRead OpenRegularFile(const QString& path, QFile* file, QString* reason)
         return notRegular(opened.st_mode, reason);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file->setFileName(path);
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(FileRead::Unreadable, reason, file->errorString());
@@ -95,6 +95,11 @@ FileRead ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray* bytes
     return FileRead::Ok;
 }
 
+QByteArray PictureFormatHint(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
 QImage ReadPictureFile(const QString& path, qint64 maxBytes, FileRead* read)
 {
     QFile file;
@@ -103,7 +108,7 @@ QImage ReadPictureFile(const QString& path, qint64 maxBytes, FileRead* read)
         result = FileRead::TooLarge;
     QImage picture;
     if (result == FileRead::Ok)
-        picture = QImageReader(&file).read();
+        picture = QImageReader(&file, PictureFormatHint(path)).read();
     if (read)
         *read = result;
     return picture;

@@ -22,9 +22,13 @@ enum class FileRead
  * device such as /dev/zero, a FIFO, a socket) is refused from its status before it is opened
  * for reading; the open itself never waits for a FIFO's writer, and what it opened is checked
  * again, so nothing put in the file's place in between is read. On Ok, file is open read-only
- * and named path; otherwise it is closed and reason (when given) says why.
+ * (under no name: a picture reader takes the format PictureFormatHint gives); otherwise it is
+ * closed and reason (when given) says why.
  */
 FileRead OpenRegularFile(const QString& path, QFile* file, QString* reason = nullptr);
+
+/** The format Qt's readers guess from the suffix of path, for a file without its name. */
+QByteArray PictureFormatHint(const QString& path);
 
 /**
  * The whole regular file at path in bytes, when it holds at most maxBytes; TooLarge for a

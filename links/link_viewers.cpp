@@ -98,7 +98,7 @@ QMovie* OpenMovieFile(const QString& path, QObject* parent)
         delete file;
         return nullptr;
     }
-    auto* movie = new QMovie(file, QByteArray(), parent);
+    auto* movie = new QMovie(file, PictureFormatHint(path), parent);
     file->setParent(movie); // the movie reads it for as long as it plays
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
         delete movie;

@@ -30,7 +30,7 @@ QImage TileProvider::load(int number) const
         QFile file;
         if (OpenRegularFile(path, &file) != FileRead::Ok || file.size() > kMaxTileFileBytes)
             continue;
-        QImageReader reader(&file);
+        QImageReader reader(&file, PictureFormatHint(path));
         // The header's size is checked before anything is decoded, so a file that claims a
         // huge picture costs nothing.
         const QSize size = reader.size();
