@@ -27,6 +27,11 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+void setError(QString* error, const std::string& text)
+{
+    setError(error, QString::fromLocal8Bit(text.c_str()));
+}
+
 CodecLibrary& programLibrary()
 {
     static CodecLibrary library(CodecLibraryPath());
@@ -68,8 +73,9 @@ bool CodecLibrary::load(QString* error)
     auto undoitBounded = reinterpret_cast<BoundedExpansion>(dlsym(handle, "UNDOITBOUNDED"));
     if (!doit || !undoitBounded) {
         dlclose(handle);
-        setError(error, QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.")
-                            .arg(m_path));
+        setError(
+            error,
+            QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.").arg(m_path));
         return false;
     }
     m_handle = handle;
@@ -86,10 +92,8 @@ bool CodecLibrary::compress(const QString& source, const QString& destination, Q
     const QByteArray out = QFile::encodeName(destination);
     if (m_doit(kOrvaneGuard, in.constData(), out.constData()) != 0)
         return true;
-    setError(error, QString::fromLocal8Bit(codec::DescribeFailure(codec::Direction::Compress,
-                                                                  in.toStdString(),
-                                                                  out.toStdString())
-                                               .c_str()));
+    setError(error, codec::DescribeFailure(codec::Direction::Compress, in.toStdString(),
+                                           out.toStdString()));
     return false;
 }
 
@@ -103,10 +107,8 @@ bool CodecLibrary::expand(const QString& source, const QString& destination, QSt
     const int status = m_undoitBounded(kOrvaneGuard, in.constData(), out.constData(), limit, 0);
     if (status == kOrvaneExpanded)
         return true;
-    setError(error, QString::fromLocal8Bit(
-                        codec::DescribeExpandFailure(status, in.toStdString(), out.toStdString(),
-                                                     limit)
-                            .c_str()));
+    setError(error,
+             codec::DescribeExpandFailure(status, in.toStdString(), out.toStdString(), limit));
     return false;
 }
 

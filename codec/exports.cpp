@@ -81,8 +81,8 @@ int32_t UNDOITBOUNDED(int16_t guard, const char* source, const char* destination
 {
     if (guard != kOrvaneGuard)
         return kOrvaneGuardRefused;
-    return statusOf(orvane::codec::ExpandPathBounded(g_state, source, destination,
-                                                     {limit, wholeStream != 0}));
+    return statusOf(
+        orvane::codec::ExpandPathBounded(g_state, source, destination, {limit, wholeStream != 0}));
 }
 
 int16_t LIBMAIN(uint16_t instance, uint16_t, uint16_t, const char*)

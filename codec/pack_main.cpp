@@ -28,7 +28,8 @@ int expand(const char* in, const char* out)
     struct stat info
     {
     };
-    const uint64_t limit = stat(in, &info) == 0 ? OrvaneLargestExpansion(uint64_t(info.st_size)) : 0;
+    const uint64_t limit =
+        stat(in, &info) == 0 ? OrvaneLargestExpansion(uint64_t(info.st_size)) : 0;
     const int32_t status = UNDOITBOUNDED(kOrvaneGuard, in, out, limit, 1);
     if (status == kOrvaneExpanded)
         return 0;

@@ -38,8 +38,8 @@ StreamScan ScanStream(CodecState& st, ByteSource& source, uint64_t limit)
             const bool zeros = ((bits >> kDistanceShift) & kWindowMask) == 0 &&
                                (in.bits() & ((1u << padding) - 1)) == 0;
             in.skip(padding);
-            scan.outcome =
-                zeros && in.count() == 0 && in.fill() == 0 ? StreamScan::Whole : StreamScan::NotWhole;
+            scan.outcome = zeros && in.count() == 0 && in.fill() == 0 ? StreamScan::Whole
+                                                                      : StreamScan::NotWhole;
             return scan;
         }
         if (scan.output > limit) {

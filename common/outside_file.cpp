@@ -78,7 +78,8 @@ FileRead ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray* bytes
     if (opened != FileRead::Ok)
         return opened;
     const auto tooLarge = [&] {
-        return fail(FileRead::TooLarge, reason, QStringLiteral("Larger than %1 bytes").arg(maxBytes));
+        return fail(FileRead::TooLarge, reason,
+                    QStringLiteral("Larger than %1 bytes").arg(maxBytes));
     };
     const qint64 size = file.size();
     if (size > maxBytes)

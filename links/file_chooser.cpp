@@ -2,8 +2,8 @@
 
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
-#include "common/prompter.h"
 #include "common/outside_file.h"
+#include "common/prompter.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "design/canvas.h"

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -431,34 +432,32 @@ TEST_F(VariableControlTest, RemovalReplacesTheFileInsteadOfRewritingItInPlace)
 
 TEST_F(VariableControlTest, ACatalogueThatCannotBeReadIsNeverOverwritten)
 {
-    // A folder where the catalogue should be: it can't be read, so nothing may replace it.
+    // A folder where the catalogue should be, then a FIFO, which is never waited on: neither can
+    // be read, so nothing may replace it.
     ASSERT_TRUE(QDir().mkpath(am("var.dat")));
     writeAll(am("var.dat/keep"), "x");
-    VariableControlCenter center;
-    ScriptedPrompter prompts;
-    prompts.type("gold");
-    prompts.type("Coins");
-    center.addVariable();
-    ASSERT_EQ(prompts.boxes.size(), 3);
-    EXPECT_TRUE(prompts.boxes[2].text.startsWith("The change could not be saved: "));
-    EXPECT_TRUE(QFileInfo(am("var.dat/keep")).exists());
-    EXPECT_EQ(center.findChild<QListWidget*>("List1")->count(), 0);
-}
-
-TEST_F(VariableControlTest, ACatalogueThatIsAFifoIsNeitherWaitedOnNorOverwritten)
-{
-    WatchedFifo fifo(am("var.dat").toStdString());
-    ASSERT_TRUE(fifo.made());
-    VariableControlCenter center;
-    ScriptedPrompter prompts;
-    prompts.type("gold");
-    prompts.type("Coins");
-    center.addVariable();
-    ASSERT_EQ(prompts.boxes.size(), 3);
-    EXPECT_TRUE(prompts.boxes[2].text.startsWith("The change could not be saved: "));
+    std::optional<WatchedFifo> fifo;
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "FIFO");
+        if (!folder) {
+            ASSERT_TRUE(QDir(am("var.dat")).removeRecursively());
+            fifo.emplace(am("var.dat").toStdString());
+            ASSERT_TRUE(fifo->made());
+        }
+        VariableControlCenter center;
+        ScriptedPrompter prompts;
+        prompts.type("gold");
+        prompts.type("Coins");
+        center.addVariable();
+        ASSERT_EQ(prompts.boxes.size(), 3);
+        EXPECT_TRUE(prompts.boxes[2].text.startsWith("The change could not be saved: "));
+        EXPECT_EQ(center.findChild<QListWidget*>("List1")->count(), 0);
+        if (folder) {
+            EXPECT_TRUE(QFileInfo(am("var.dat/keep")).exists());
+        }
+    }
     EXPECT_FALSE(QFileInfo(am("var.dat")).isFile()) << "still the FIFO";
-    EXPECT_EQ(center.findChild<QListWidget*>("List1")->count(), 0);
-    EXPECT_FALSE(fifo.opened());
+    EXPECT_FALSE(fifo->opened());
 }
 
 TEST_F(VariableControlTest, ANameThatLeavesTheFolderNamesNoValueFile)

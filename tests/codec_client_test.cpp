@@ -111,9 +111,8 @@ TEST_F(CodecClient, ALibraryThatCannotBeUsedIsAFailureNamingIt)
          QStringLiteral("Cannot load the compression library /nonexistent/liborvane.so: ")},
         {QStringLiteral("liborvane.so"),
          QStringLiteral("The compression library path liborvane.so is not absolute.")},
-        {otherLibrary,
-         QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.")
-             .arg(otherLibrary)},
+        {otherLibrary, QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.")
+                           .arg(otherLibrary)},
     };
     for (const auto& [library, message] : cases) {
         SCOPED_TRACE(library.toStdString());

@@ -362,9 +362,9 @@ TEST_F(CodecLibrary, BoundedExpansionTakesOnlyRegularFilesAndWholeStreamsWhenAsk
     EXPECT_EQ(readFile(path("good")), good);
     EXPECT_EQ(bounded(kOrvaneGuard + 1, path("good").c_str(), path("new").c_str(), 0, 0),
               kOrvaneGuardRefused);
-    EXPECT_EQ(folderContents(), (std::set<std::string>{"a", "a-marked", "a-padded", "a-short",
-                                                       "cut", "fifo", "folder", "good",
-                                                       "good-link", "in", "kept", "longer"}));
+    EXPECT_EQ(folderContents(),
+              (std::set<std::string>{"a", "a-marked", "a-padded", "a-short", "cut", "fifo",
+                                     "folder", "good", "good-link", "in", "kept", "longer"}));
 }
 
 TEST_F(CodecLibrary, BoundedExpansionStopsBeforeItPassesItsLimit)
@@ -376,13 +376,13 @@ TEST_F(CodecLibrary, BoundedExpansionStopsBeforeItPassesItsLimit)
         ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("packed").c_str()), instance);
         for (const int32_t whole : {0, 1}) {
             writeFile(path("kept"), kOld);
-            EXPECT_EQ(bounded(kOrvaneGuard, path("packed").c_str(), path("kept").c_str(),
-                              size - 1, whole),
+            EXPECT_EQ(bounded(kOrvaneGuard, path("packed").c_str(), path("kept").c_str(), size - 1,
+                              whole),
                       kOrvaneTooLarge);
             EXPECT_EQ(readFile(path("kept")), kOld);
-            EXPECT_EQ(bounded(kOrvaneGuard, path("packed").c_str(), path("new").c_str(), size,
-                              whole),
-                      kOrvaneExpanded);
+            EXPECT_EQ(
+                bounded(kOrvaneGuard, path("packed").c_str(), path("new").c_str(), size, whole),
+                kOrvaneExpanded);
             EXPECT_EQ(readFile(path("new")), source);
         }
     }
@@ -485,12 +485,12 @@ TEST_F(CodecLibrary, PackFailsWithStatusOneAndAReason)
 TEST_F(CodecLibrary, PackExpandsOnlyAWholeStreamOfARegularFile)
 {
     // A two by two PNG picture: no compressed stream, though its bits hold an end marker early.
-    const Bytes png = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
-        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xFD,
-        0xD4, 0x9A, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
-        0xCF, 0xC0, 0x00, 0x44, 0x0C, 0x10, 0x0A, 0x00, 0x1F, 0xEE, 0x03, 0xFD, 0x8B, 0x5F, 0x14,
-        0xD4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const Bytes png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+                       0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02,
+                       0x00, 0x00, 0x00, 0xFD, 0xD4, 0x9A, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44,
+                       0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x44, 0x0C, 0x10, 0x0A,
+                       0x00, 0x1F, 0xEE, 0x03, 0xFD, 0x8B, 0x5F, 0x14, 0xD4, 0x00, 0x00, 0x00, 0x00,
+                       0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     writeFile(path("picture.png"), png);
     ASSERT_EQ(undoit(kOrvaneGuard, path("picture.png").c_str(), path("garbage").c_str()), instance)
         << "the plain expansion takes it";

@@ -1553,8 +1553,8 @@ TEST_F(DungeonFileTest, AnExpansionStopsAtTheBitmapOfTheLargestCanvas)
     const DungeonLoad load = LoadDungeonFile(map("endless.dng"));
     EXPECT_EQ(load.kind, DungeonLoad::Expanded);
     EXPECT_TRUE(load.expandedUnreadable);
-    EXPECT_TRUE(load.error.endsWith(QStringLiteral("it expands to more than %1 bytes.")
-                                        .arg(Canvas::kMaxBitmapBytes)))
+    EXPECT_TRUE(load.error.endsWith(
+        QStringLiteral("it expands to more than %1 bytes.").arg(Canvas::kMaxBitmapBytes)))
         << load.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
     EXPECT_EQ(folderEntries(dataDir()), QStringList());

@@ -4,10 +4,10 @@
 #include "watched_fifo.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -120,12 +120,12 @@ TEST(HelpViewer, AHelpFileOrPictureThatIsAFifoIsNeverWaitedOn)
     QString error;
     EXPECT_FALSE(viewer.openFile(dir.filePath("help.hlp"), &error));
     EXPECT_EQ(error, "The help file " + dir.filePath("help.hlp") + " cannot be read.");
-    writeAll(dir.filePath("page.hlp"), "<html><body><p>Text</p><img src=\"shot.png\"></body></html>");
+    writeAll(dir.filePath("page.hlp"),
+             "<html><body><p>Text</p><img src=\"shot.png\"></body></html>");
     ASSERT_TRUE(viewer.openFile(dir.filePath("page.hlp"), &error)) << error.toStdString();
     EXPECT_TRUE(viewer.browser()->toPlainText().startsWith("Text"));
-    EXPECT_FALSE(viewer.browser()
-                     ->loadResource(QTextDocument::ImageResource, QUrl("shot.png"))
-                     .isValid());
+    EXPECT_FALSE(
+        viewer.browser()->loadResource(QTextDocument::ImageResource, QUrl("shot.png")).isValid());
     EXPECT_FALSE(help.opened());
     EXPECT_FALSE(picture.opened());
 }

@@ -744,7 +744,8 @@ TEST(TableFile, ADeviceAFifoOrAFolderIsNoTableAndNoLinkedFileAndIsNotWaitedOn)
     WatchedFifo fifo(dir.filePath("pipe").toStdString());
     ASSERT_TRUE(fifo.made());
     ASSERT_TRUE(QDir().mkdir(dir.filePath("folder")));
-    for (const QString& path : {QStringLiteral("/dev/zero"), dir.filePath("pipe"), dir.filePath("folder")}) {
+    for (const QString& path :
+         {QStringLiteral("/dev/zero"), dir.filePath("pipe"), dir.filePath("folder")}) {
         SCOPED_TRACE(path.toStdString());
         TableData t = filledTable(3, 1, 2);
         QString error;
@@ -764,8 +765,8 @@ TEST(TableFile, ADeviceAFifoOrAFolderIsNoTableAndNoLinkedFileAndIsNotWaitedOn)
     linked.RelativeLinks = true;
     ASSERT_TRUE(QDir().mkdir(dir.filePath("module")));
     QStringList warnings;
-    ASSERT_TRUE(SaveTable(linked, dir.filePath("module/t"), dir.filePath("module"), nullptr,
-                          &warnings));
+    ASSERT_TRUE(
+        SaveTable(linked, dir.filePath("module/t"), dir.filePath("module"), nullptr, &warnings));
     EXPECT_EQ(warnings.size(), 2) << warnings.join(" | ").toStdString();
     EXPECT_EQ(QDir(dir.filePath("module")).entryList(QDir::Files | QDir::System),
               QStringList({"t"}));
