@@ -4,7 +4,6 @@
 #include "common/settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -27,25 +26,7 @@ QString AdventureFile(const QString& name)
 
 FileRead ReadSmallFile(const QString& path, QByteArray* bytes)
 {
-    bytes->clear();
-    if (path.isEmpty())
-        return FileRead::Missing;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FileRead::Missing;
-    QFile file(path);
-    // A folder opens on some systems; it is no file to read.
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return FileRead::Unreadable;
-    if (file.size() > kMaxAdventureFileBytes)
-        return FileRead::TooLarge;
-    // Devices report no size; read one byte past the limit to tell.
-    *bytes = file.read(kMaxAdventureFileBytes + 1);
-    if (bytes->size() > kMaxAdventureFileBytes) {
-        bytes->clear();
-        return FileRead::TooLarge;
-    }
-    return FileRead::Ok;
+    return ReadBoundedFile(path, kMaxAdventureFileBytes, bytes);
 }
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)

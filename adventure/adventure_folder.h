@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/outside_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,16 +22,7 @@ QString AdventureFile(const QString& name);
 /** Files larger than this are not taken as adventure texts or variable files. */
 constexpr qint64 kMaxAdventureFileBytes = 4 * 1024 * 1024;
 
-/** How reading a whole small file went. */
-enum class FileRead
-{
-    Ok,
-    Missing,    ///< no such file, or the name was empty
-    Unreadable, ///< there, but it cannot be read (a folder, no permission)
-    TooLarge
-};
-
-/** Reads the whole file at path into bytes, refusing one over kMaxAdventureFileBytes. */
+/** Reads the whole regular file at path into bytes, refusing one over kMaxAdventureFileBytes. */
 FileRead ReadSmallFile(const QString& path, QByteArray* bytes);
 
 /**

@@ -5,6 +5,7 @@
 #include "app/startup_window.h"
 #include "common/about.h"
 #include "common/qt_prompter.h"
+#include "design/canvas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication::setWindowIcon(orvane::AppIcon());
+    orvane::AllowCanvasSizedPictures();
     orvane::QtPrompter prompter;
     orvane::setDefaultPrompter(&prompter);
     orvane::RegisterFeatures();

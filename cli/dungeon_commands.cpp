@@ -1,5 +1,6 @@
 #include "cli/links_commands.h"
 #include "cli/tool.h"
+#include "common/outside_file.h"
 #include "common/profile.h"
 #include "common/settings.h"
 #include "design/canvas.h"
@@ -47,7 +48,7 @@ bool loadDungeon(const QString& path, QImage* picture, QString* error)
     }
     const DungeonLoad load = LoadDungeonFile(path);
     if (load.picture.isNull()) {
-        *error = load.kind == DungeonLoad::Unreadable || load.error.isEmpty()
+        *error = load.error.isEmpty()
                      ? QStringLiteral("%1: cannot be read as a dungeon or a picture").arg(path)
                      : QStringLiteral("%1: %2").arg(path, load.error);
         return false;
@@ -232,7 +233,7 @@ int importPicture(Arguments args)
         return Fail(QStringLiteral("dungeon import wants a picture and a dungeon file"));
     const QString in = QFileInfo(args.rest().at(0)).absoluteFilePath();
     const QString out = QFileInfo(args.rest().at(1)).absoluteFilePath();
-    QImage picture(in);
+    const QImage picture = ReadPictureFile(in, Canvas::kMaxPictureFileBytes);
     if (picture.isNull())
         return Fail(QStringLiteral("%1: not a picture that can be read").arg(in));
     TemporaryDataFolder temporary;

@@ -1,10 +1,10 @@
 #include "cli/links_commands.h"
 
 #include "cli/tool.h"
+#include "common/outside_file.h"
 #include "links/event_record.h"
 #include "links/link_store.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,16 +53,17 @@ QString LinkFileOf(const QString& path)
 
 bool ReadLinkBytes(const QString& linkFile, QByteArray* bytes, QString* error)
 {
-    QFile file(linkFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(linkFile, file.errorString());
-        return false;
-    }
-    // One byte beyond the largest link file tells a larger file without reading it whole.
     const qint64 largest = qint64(EventTable::kHighestPossibleSlot + 1) * EventRecord::kSize;
-    *bytes = file.read(largest + 1);
-    if (bytes->size() > largest) {
+    QString reason;
+    switch (ReadBoundedFile(linkFile, largest, bytes, &reason)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::TooLarge:
         *error = QStringLiteral("%1 is damaged: it is larger than any link file").arg(linkFile);
+        return false;
+    case FileRead::Missing:
+    case FileRead::Unreadable:
+        *error = QStringLiteral("%1: %2").arg(linkFile, reason);
         return false;
     }
     const LinkRecords records = ReadLinkRecords(*bytes, QFileInfo(linkFile).absolutePath());

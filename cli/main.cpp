@@ -2,6 +2,7 @@
 // model code and no window.
 #include "cli/tool.h"
 #include "common/about.h"
+#include "design/canvas.h"
 
 #include <QGuiApplication>
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
     QGuiApplication app(argc, argv);
+    orvane::AllowCanvasSizedPictures();
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return std::fputs(usageText().c_str(), stderr), 1;

@@ -1,8 +1,8 @@
 #include "cli/csv.h"
 #include "cli/tool.h"
+#include "common/outside_file.h"
 #include "tables/table_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace orvane::cli {
@@ -73,12 +73,12 @@ int import(Arguments args)
             table.setWidth(c, qint16(chars * kTwipsPerCharacter));
     }
 
-    QFile file(csvPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("%1: %2").arg(csvPath, file.errorString()));
-    // A file larger than any table's CSV is refused before it is read whole.
-    const QByteArray csv = file.read(kLargestCsv + 1);
-    if (csv.size() > kLargestCsv)
+    QByteArray csv;
+    QString reason;
+    const FileRead read = ReadBoundedFile(csvPath, kLargestCsv, &csv, &reason);
+    if (read == FileRead::Missing || read == FileRead::Unreadable)
+        return Fail(QStringLiteral("%1: %2").arg(csvPath, reason));
+    if (read == FileRead::TooLarge)
         return Fail(QStringLiteral("%1: larger than any CSV a table of %2 columns and %3 rows "
                                    "can come from")
                         .arg(csvPath)

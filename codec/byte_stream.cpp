@@ -30,6 +30,16 @@ bool BufferSink::write(const uint8_t* src, size_t n)
     return true;
 }
 
+bool LimitedSink::write(const uint8_t* src, size_t n)
+{
+    if (n > m_limit - m_written) {
+        m_passed = true;
+        return false;
+    }
+    m_written += n;
+    return m_sink.write(src, n);
+}
+
 size_t FileSource::read(uint8_t* dst, size_t n)
 {
     if (m_done)

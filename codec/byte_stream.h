@@ -67,6 +67,23 @@ private:
     size_t m_size = 0;
 };
 
+/** Passes bytes on to another sink, and refuses the write that would take them past limit in
+ * all (as a full disk would), passing nothing of it on. */
+class LimitedSink final : public ByteSink
+{
+public:
+    LimitedSink(ByteSink& sink, uint64_t limit) : m_sink(sink), m_limit(limit) {}
+    bool write(const uint8_t* src, size_t n) override;
+    /** True once a write was refused for the limit. */
+    bool passed() const { return m_passed; }
+
+private:
+    ByteSink& m_sink;
+    uint64_t m_limit;
+    uint64_t m_written = 0;
+    bool m_passed = false;
+};
+
 /** Reads an open stdio stream; a read error counts as the end. Does not close it. */
 class FileSource final : public ByteSource
 {

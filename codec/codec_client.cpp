@@ -15,6 +15,9 @@ namespace orvane {
 
 static_assert(std::is_same_v<decltype(&DOIT), unsigned short (*)(short, const char*, const char*)>,
               "the client calls DOIT with the library's own types");
+static_assert(std::is_same_v<decltype(&UNDOITBOUNDED),
+                             int32_t (*)(int16_t, const char*, const char*, uint64_t, int32_t)>,
+              "the client calls UNDOITBOUNDED with the library's own types");
 
 namespace {
 
@@ -22,6 +25,11 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+void setError(QString* error, const std::string& text)
+{
+    setError(error, QString::fromLocal8Bit(text.c_str()));
 }
 
 CodecLibrary& programLibrary()
@@ -62,44 +70,46 @@ bool CodecLibrary::load(QString* error)
         return false;
     }
     auto doit = reinterpret_cast<Operation>(dlsym(handle, "DOIT"));
-    auto undoit = reinterpret_cast<Operation>(dlsym(handle, "UNDOIT"));
-    if (!doit || !undoit) {
+    auto undoitBounded = reinterpret_cast<BoundedExpansion>(dlsym(handle, "UNDOITBOUNDED"));
+    if (!doit || !undoitBounded) {
         dlclose(handle);
-        setError(error,
-                 QStringLiteral("The compression library %1 lacks DOIT or UNDOIT.").arg(m_path));
+        setError(
+            error,
+            QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.").arg(m_path));
         return false;
     }
     m_handle = handle;
     m_doit = doit;
-    m_undoit = undoit;
+    m_undoitBounded = undoitBounded;
     return true;
 }
 
-bool CodecLibrary::run(bool compressing, const QString& source, const QString& destination,
-                       QString* error)
+bool CodecLibrary::compress(const QString& source, const QString& destination, QString* error)
 {
     if (!load(error))
         return false;
     const QByteArray in = QFile::encodeName(source);
     const QByteArray out = QFile::encodeName(destination);
-    const Operation operation = compressing ? m_doit : m_undoit;
-    if (operation(kOrvaneGuard, in.constData(), out.constData()) != 0)
+    if (m_doit(kOrvaneGuard, in.constData(), out.constData()) != 0)
         return true;
-    const auto direction = compressing ? codec::Direction::Compress : codec::Direction::Expand;
-    setError(error,
-             QString::fromLocal8Bit(
-                 codec::DescribeFailure(direction, in.toStdString(), out.toStdString()).c_str()));
+    setError(error, codec::DescribeFailure(codec::Direction::Compress, in.toStdString(),
+                                           out.toStdString()));
     return false;
 }
 
-bool CodecLibrary::compress(const QString& source, const QString& destination, QString* error)
+bool CodecLibrary::expand(const QString& source, const QString& destination, QString* error,
+                          quint64 limit)
 {
-    return run(true, source, destination, error);
-}
-
-bool CodecLibrary::expand(const QString& source, const QString& destination, QString* error)
-{
-    return run(false, source, destination, error);
+    if (!load(error))
+        return false;
+    const QByteArray in = QFile::encodeName(source);
+    const QByteArray out = QFile::encodeName(destination);
+    const int status = m_undoitBounded(kOrvaneGuard, in.constData(), out.constData(), limit, 0);
+    if (status == kOrvaneExpanded)
+        return true;
+    setError(error,
+             codec::DescribeExpandFailure(status, in.toStdString(), out.toStdString(), limit));
+    return false;
 }
 
 bool CompressFile(const QString& source, const QString& destination, QString* error)
@@ -107,9 +117,9 @@ bool CompressFile(const QString& source, const QString& destination, QString* er
     return programLibrary().compress(source, destination, error);
 }
 
-bool ExpandFile(const QString& source, const QString& destination, QString* error)
+bool ExpandFile(const QString& source, const QString& destination, QString* error, quint64 limit)
 {
-    return programLibrary().expand(source, destination, error);
+    return programLibrary().expand(source, destination, error, limit);
 }
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace orvane {
 
 /**
@@ -11,8 +13,17 @@ namespace orvane {
  */
 bool CompressFile(const QString& source, const QString& destination, QString* error = nullptr);
 
-/** Expands the compressed file source into destination; results as CompressFile. */
-bool ExpandFile(const QString& source, const QString& destination, QString* error = nullptr);
+/** No bound on an expansion. */
+constexpr quint64 kNoExpansionLimit = ~quint64(0);
+
+/**
+ * Expands the compressed file source into destination; results as CompressFile. A source that
+ * is no regular file is refused without being opened for reading, and the expansion stops with
+ * an error before it writes more than limit bytes. Bytes after the stream's end marker are
+ * ignored.
+ */
+bool ExpandFile(const QString& source, const QString& destination, QString* error = nullptr,
+                quint64 limit = kNoExpansionLimit);
 
 /** The program's own copy of the library: <folder of the running
  * program>/../lib/orvane/liborvane.so. */
@@ -33,20 +44,21 @@ public:
     /** As CompressFile, through this library. */
     bool compress(const QString& source, const QString& destination, QString* error);
     /** As ExpandFile, through this library. */
-    bool expand(const QString& source, const QString& destination, QString* error);
+    bool expand(const QString& source, const QString& destination, QString* error,
+                quint64 limit = kNoExpansionLimit);
 
     const QString& path() const { return m_path; }
 
 private:
     using Operation = unsigned short (*)(short, const char*, const char*);
+    using BoundedExpansion = int32_t (*)(int16_t, const char*, const char*, uint64_t, int32_t);
 
     bool load(QString* error);
-    bool run(bool compressing, const QString& source, const QString& destination, QString* error);
 
     QString m_path;
     void* m_handle = nullptr;
     Operation m_doit = nullptr;
-    Operation m_undoit = nullptr;
+    BoundedExpansion m_undoitBounded = nullptr;
 };
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "codec/failure_text.h"
 
+#include "codec/orvane_codec.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,7 +30,50 @@ bool destinationWritable(const std::string& path)
     return access(folderOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
+/** What kind of thing other than a regular file path names. */
+std::string kindOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return "no regular file";
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISFIFO(info.st_mode))
+        return "a FIFO";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    return "no regular file";
+}
+
 } // namespace
+
+std::string DescribeExpandFailure(int32_t status, const std::string& source,
+                                  const std::string& destination, uint64_t limit)
+{
+    const std::string cannot = "Cannot expand " + source + ": ";
+    switch (status) {
+    case kOrvaneGuardRefused:
+        return "The compression library refused the call.";
+    case kOrvaneSourceNotRegular:
+        return cannot + "it is " + kindOf(source) + ", not a regular file.";
+    case kOrvaneStreamCut:
+        return cannot + "it is damaged or incomplete: the compressed stream ends before its end "
+                        "marker.";
+    case kOrvaneTooLarge:
+        return cannot + "it expands to more than " + std::to_string(limit) + " bytes.";
+    case kOrvaneNotWholeStream:
+        return cannot + "it is no compressed stream, or a damaged one: the file does not end "
+                        "with the stream's end marker.";
+    case kOrvaneWriteFailed:
+        return "Cannot write " + destination + " (is the disk full?).";
+    default:
+        return DescribeFailure(Direction::Expand, source, destination);
+    }
+}
 
 std::string DescribeFailure(Direction direction, const std::string& source,
                             const std::string& destination)

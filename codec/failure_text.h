@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orvane::codec {
@@ -16,5 +17,10 @@ enum class Direction
  */
 std::string DescribeFailure(Direction direction, const std::string& source,
                             const std::string& destination);
+
+/** A sentence for the user on why UNDOITBOUNDED returned status (not kOrvaneExpanded) for
+ * these paths and this limit. */
+std::string DescribeExpandFailure(int32_t status, const std::string& source,
+                                  const std::string& destination, uint64_t limit);
 
 } // namespace orvane::codec

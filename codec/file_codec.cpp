@@ -3,6 +3,7 @@
 #include "codec/byte_stream.h"
 #include "codec/compressor.h"
 #include "codec/expander.h"
+#include "codec/stream_scan.h"
 
 #include <cerrno>
 #include <climits>
@@ -139,17 +140,66 @@ private:
     PathBuffer m_partPath = {}; // removed unless committed
 };
 
+/** Opens path for reading only when it is a regular file, without waiting on a FIFO. */
+std::FILE* openRegular(const char* path, FileResult* failure)
+{
+    struct stat info
+    {
+    };
+    *failure = FileResult::SourceUnreadable;
+    if (stat(path, &info) != 0)
+        return nullptr;
+    *failure = FileResult::SourceNotRegular;
+    if (!S_ISREG(info.st_mode))
+        return nullptr;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *failure = FileResult::SourceUnreadable;
+        return nullptr;
+    }
+    // What was opened may not be what was looked at.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        *failure = FileResult::SourceUnreadable;
+    }
+    return file;
+}
+
+FileResult scanned(StreamScan::Outcome outcome)
+{
+    switch (outcome) {
+    case StreamScan::Whole:
+        return FileResult::Ok;
+    case StreamScan::Cut:
+        return FileResult::InputEnded;
+    case StreamScan::NotWhole:
+        return FileResult::NotWholeStream;
+    case StreamScan::TooLarge:
+        break;
+    }
+    return FileResult::TooLarge;
+}
+
+/** Runs operation from sourcePath into destinationPath; bounds, when given, as
+ * ExpandPathBounded takes them. */
 FileResult run(CodecState& st, const char* sourcePath, const char* destinationPath,
-               StreamOperation operation, bool durable)
+               StreamOperation operation, bool durable, const ExpandBounds* bounds = nullptr)
 {
     if (!sourcePath)
         return FileResult::SourceUnreadable;
     if (!destinationPath)
         return FileResult::DestinationUnwritable;
 
-    std::FILE* source = std::fopen(sourcePath, "rbe");
+    FileResult refused = FileResult::SourceUnreadable;
+    std::FILE* source = bounds ? openRegular(sourcePath, &refused) : std::fopen(sourcePath, "rbe");
     if (!source)
-        return FileResult::SourceUnreadable;
+        return refused;
     struct stat sourceInfo
     {
     };
@@ -157,23 +207,32 @@ FileResult run(CodecState& st, const char* sourcePath, const char* destinationPa
         std::fclose(source);
         return FileResult::SourceUnreadable;
     }
+    std::setvbuf(source, st.sourceFileBuffer, _IOFBF, sizeof st.sourceFileBuffer);
+    if (bounds && bounds->wholeStream) {
+        FileSource in(source);
+        const FileResult scan = scanned(ScanStream(st, in, bounds->limit).outcome);
+        if (scan != FileResult::Ok || in.failed() || std::fseek(source, 0, SEEK_SET) != 0) {
+            std::fclose(source);
+            return scan != FileResult::Ok ? scan : FileResult::SourceUnreadable;
+        }
+    }
 
     FileResult result;
     {
         Destination destination;
         result = destination.open(destinationPath, sourceInfo);
         if (result == FileResult::Ok) {
-            std::setvbuf(source, st.sourceFileBuffer, _IOFBF, sizeof st.sourceFileBuffer);
             std::setvbuf(destination.file(), st.destinationFileBuffer, _IOFBF,
                          sizeof st.destinationFileBuffer);
             FileSource in(source);
-            FileSink out(destination.file());
+            FileSink file(destination.file());
+            LimitedSink out(file, bounds ? bounds->limit : UINT64_MAX);
             switch (operation(st, in, out)) {
             case CodecResult::Ok:
                 result = destination.commit(durable) ? FileResult::Ok : FileResult::WriteFailed;
                 break;
             case CodecResult::WriteFailed:
-                result = FileResult::WriteFailed;
+                result = out.passed() ? FileResult::TooLarge : FileResult::WriteFailed;
                 break;
             case CodecResult::InputEnded:
                 result = FileResult::InputEnded;
@@ -192,6 +251,12 @@ FileResult CompressPath(CodecState& state, const char* source, const char* desti
 {
     // A compressed file may be the only copy of a map: it is on the disk before it replaces one.
     return run(state, source, destination, &Compress, true);
+}
+
+FileResult ExpandPathBounded(CodecState& state, const char* source, const char* destination,
+                             const ExpandBounds& bounds)
+{
+    return run(state, source, destination, &Expand, false, &bounds);
 }
 
 FileResult ExpandPath(CodecState& state, const char* source, const char* destination)

@@ -2,6 +2,8 @@
 
 #include "codec/codec_state.h"
 
+#include <cstdint>
+
 namespace orvane::codec {
 
 /** How a whole-file operation ended. */
@@ -13,6 +15,16 @@ enum class FileResult
     DestinationUnwritable, ///< missing path, cannot be created or replaced
     WriteFailed,           ///< a write, flush or the final rename failed
     InputEnded,            ///< the compressed source ended before its end marker
+    SourceNotRegular,      ///< the source is a folder, device, FIFO or socket
+    TooLarge,              ///< the expansion would pass its limit
+    NotWholeStream,        ///< more than the end marker's padding follows it, or its bits are not 0
+};
+
+/** How far the expansion of a file from outside may go. */
+struct ExpandBounds
+{
+    uint64_t limit = UINT64_MAX; ///< the most bytes it may write
+    bool wholeStream = false;    ///< the stream must fill the source exactly, as ScanStream checks
 };
 
 /**
@@ -30,5 +42,15 @@ FileResult CompressPath(CodecState& state, const char* source, const char* desti
 /** Expands the compressed file source into destination, writing it as CompressPath does but
  * without waiting for the disk: the expansion can always be made again from the source. */
 FileResult ExpandPath(CodecState& state, const char* source, const char* destination);
+
+/**
+ * ExpandPath for a source from outside. One that is no regular file is refused from its status
+ * before it is opened for reading, and again after a non-blocking open (SourceNotRegular). The
+ * expansion stops with TooLarge, the destination as it was, before it writes more than
+ * bounds.limit bytes. With bounds.wholeStream the stream is scanned first, and its first fault
+ * (InputEnded, NotWholeStream or TooLarge) is found before the destination is touched.
+ */
+FileResult ExpandPathBounded(CodecState& state, const char* source, const char* destination,
+                             const ExpandBounds& bounds);
 
 } // namespace orvane::codec

@@ -1,8 +1,8 @@
 #pragma once
 
-// The public interface of liborvane.so: two whole-file operations and the load and unload entry
-// points. The editor loads the library at run time; this header gives it the exact types and
-// the guard value.
+// The public interface of liborvane.so: two whole-file operations, a bounded form of the
+// expansion for files from outside, and the load and unload entry points. The editor loads the
+// library at run time; this header gives it the exact types and the guard value.
 
 #include <cstdint>
 
@@ -10,6 +10,36 @@
 
 /** The value the first argument of DOIT and UNDOIT must have; any other makes them do nothing. */
 constexpr int16_t kOrvaneGuard = 0x4F56;
+
+/** What UNDOITBOUNDED returns. */
+enum OrvaneExpandStatus : int32_t
+{
+    kOrvaneExpanded = 0,              ///< the stream was expanded into the destination
+    kOrvaneGuardRefused = 1,          ///< guard is not kOrvaneGuard: nothing was touched
+    kOrvaneSourceUnreadable = 2,      ///< the source is null, missing or cannot be opened
+    kOrvaneSourceNotRegular = 3,      ///< the source is a folder, device, FIFO or socket
+    kOrvaneSameFile = 4,              ///< source and destination are one file
+    kOrvaneDestinationUnwritable = 5, ///< the destination is null or cannot be created or replaced
+    kOrvaneWriteFailed = 6,           ///< a write, flush or the final rename failed
+    kOrvaneStreamCut = 7,             ///< the stream ends, or cannot be read, before its end marker
+    kOrvaneTooLarge = 8,              ///< the expansion would pass the limit
+    kOrvaneNotWholeStream = 9,        ///< wholeStream: the file does not end with the end marker
+};
+
+/**
+ * The most bytes a whole stream of compressedBytes bytes (end marker and padding included) can
+ * expand to: the bits besides the end marker's as copies of 17 bytes (18 bits each), and what
+ * is left over as one literal when it holds 9 bits.
+ */
+constexpr uint64_t OrvaneLargestExpansion(uint64_t compressedBytes)
+{
+    if (compressedBytes < 3)
+        return 0;
+    if (compressedBytes > UINT64_MAX / 8)
+        return UINT64_MAX;
+    const uint64_t bits = compressedBytes * 8 - 18;
+    return bits / 18 * 17 + (bits % 18 >= 9 ? 1 : 0);
+}
 
 extern "C" {
 
@@ -37,6 +67,26 @@ ORVANE_API uint16_t DOIT(int16_t guard, const char* source, const char* destinat
  * marker. Bytes after the end marker are ignored.
  */
 ORVANE_API uint16_t UNDOIT(int16_t guard, const char* source, const char* destination);
+
+/**
+ * Expands the compressed file source into destination as UNDOIT does, with the checks a file
+ * from outside needs, and returns kOrvaneExpanded or the first reason it stopped.
+ *
+ * A source that is no regular file (a folder, a device such as /dev/zero, a FIFO, a socket) is
+ * refused before it is opened for reading; the open does not wait for a FIFO's writer. The
+ * expansion stops with kOrvaneTooLarge before it writes more than limit bytes. With wholeStream
+ * nonzero the stream is first checked to fill the file exactly, as the compressor writes it: the
+ * end marker's 13 distance bits are 0, then 0 bits up to the next byte, then the end of the file
+ * (kOrvaneNotWholeStream otherwise; kOrvaneStreamCut when the file ends before the marker's last
+ * bit); a stream that fails this check, or would pass limit, is refused before the destination
+ * is touched. With wholeStream 0, bytes after the end marker are ignored, as by UNDOIT.
+ *
+ * On anything but kOrvaneExpanded the destination is as it was (or still absent), unless it is a
+ * device or a pipe, which is written in place. Never reads or writes any other file; never ends
+ * the calling program; must not overlap other calls.
+ */
+ORVANE_API int32_t UNDOITBOUNDED(int16_t guard, const char* source, const char* destination,
+                                 uint64_t limit, int32_t wholeStream);
 
 /**
  * Saves instance as the value DOIT and UNDOIT return, and returns 1. The load constructor of the

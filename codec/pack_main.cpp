@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +24,26 @@ const char* const kAbout =
 int usage()
 {
     std::fputs(kUsage, stderr);
+    return 1;
+}
+
+/**
+ * Expands in into out when in is a whole compressed stream and nothing else: a file the
+ * compressor did not write fails as soon as the stream format can tell.
+ */
+int expand(const char* in, const char* out)
+{
+    // A file that grows while it is read can give no more than a stream of its size.
+    struct stat info
+    {
+    };
+    const uint64_t limit =
+        stat(in, &info) == 0 ? OrvaneLargestExpansion(uint64_t(info.st_size)) : 0;
+    const int32_t status = UNDOITBOUNDED(kOrvaneGuard, in, out, limit, 1);
+    if (status == kOrvaneExpanded)
+        return 0;
+    const std::string why = orvane::codec::DescribeExpandFailure(status, in, out, limit);
+    std::fprintf(stderr, "orvane-pack: %s\n", why.c_str());
     return 1;
 }
 
@@ -47,11 +68,11 @@ int main(int argc, char** argv)
 
     const char* in = argv[2];
     const char* out = argv[3];
-    const uint16_t result = direction == Direction::Compress ? DOIT(kOrvaneGuard, in, out)
-                                                             : UNDOIT(kOrvaneGuard, in, out);
-    if (result != 0)
+    if (direction == Direction::Expand)
+        return expand(in, out);
+    if (DOIT(kOrvaneGuard, in, out) != 0)
         return 0;
-    const std::string why = orvane::codec::DescribeFailure(direction, in, out);
+    const std::string why = orvane::codec::DescribeFailure(Direction::Compress, in, out);
     std::fprintf(stderr, "orvane-pack: %s\n", why.c_str());
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "common/profile.h"
 
 #include "common/number_text.h"
+#include "common/outside_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,18 @@ namespace {
 const QString kSection = QStringLiteral("ORVANE");
 constexpr int kReadBufferChars = 40; // 39 characters and the terminating NUL
 
+/** Far more than any profile holds; a larger file is not taken as one. */
+constexpr qint64 kMaxProfileBytes = 1024 * 1024;
+
 // The file is kept as bytes, so lines that a write does not touch come back exactly.
-QList<QByteArray> readLines(const QString& path)
+FileRead readLines(const QString& path, QList<QByteArray>* lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the file's final line break
-    return lines;
+    QByteArray bytes;
+    const FileRead read = ReadBoundedFile(path, kMaxProfileBytes, &bytes);
+    *lines = bytes.split('\n');
+    if (!lines->isEmpty() && lines->last().isEmpty())
+        lines->removeLast(); // the file's final line break
+    return read;
 }
 
 /** A line without the carriage return of a CR LF line end. */
@@ -97,7 +100,8 @@ QString Profile::defaultPath()
 
 std::optional<QByteArray> Profile::findBytes(const QString& section, const QString& key) const
 {
-    const QList<QByteArray> lines = readLines(m_path);
+    QList<QByteArray> lines;
+    readLines(m_path, &lines);
     const auto [begin, end] = findSection(lines, section);
     for (qsizetype i = begin; begin >= 0 && i < end; ++i) {
         QByteArray value;
@@ -121,7 +125,11 @@ bool Profile::write(const QString& section, const QString& key, const QString& v
 
 bool Profile::writeBytes(const QString& section, const QString& key, const QByteArray& value) const
 {
-    QList<QByteArray> lines = readLines(m_path);
+    // A file that is there but cannot be read is not replaced by one that lacks its lines.
+    QList<QByteArray> lines;
+    const FileRead read = readLines(m_path, &lines);
+    if (read != FileRead::Ok && read != FileRead::Missing)
+        return false;
     const QByteArray entry = key.toLatin1() + '=' + value;
     auto [begin, end] = findSection(lines, section);
     if (begin < 0) {

@@ -1,19 +1,19 @@
 #include "common/text_lines.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
 
 namespace orvane {
 
 const QString kFileNotFound = QStringLiteral("FILE NOT FOUND");
 
-bool ReadTextLines(const QString& path, QString* text)
+FileRead ReadTextLines(const QString& path, QString* text)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    QTextStream in(&file);
+    QByteArray bytes;
+    const FileRead read = ReadBoundedFile(path, kMaxTextFileBytes, &bytes);
+    if (read != FileRead::Ok)
+        return read;
+    QTextStream in(bytes);
     in.setEncoding(QStringConverter::Latin1);
     QString joined;
     QString line;
@@ -22,7 +22,7 @@ bool ReadTextLines(const QString& path, QString* text)
         QCoreApplication::processEvents();
     }
     *text = joined;
-    return true;
+    return FileRead::Ok;
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "design/raster_ops.h"
 
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 
@@ -240,6 +241,11 @@ void Canvas::stampCopy(QPoint at, const QImage& picture, QSize size)
 void Canvas::markChanged(const QRect& area)
 {
     emit changed(area.isEmpty() ? rect() : area & rect());
+}
+
+void AllowCanvasSizedPictures()
+{
+    QImageReader::setAllocationLimit(Canvas::kMaxImageMegabytes);
 }
 
 } // namespace orvane

@@ -24,6 +24,14 @@ public:
     /** Sizes beyond these are refused by resize() (the canvas keeps its size). */
     static constexpr int kMaxSide = 32767;
     static constexpr qint64 kMaxPixels = 40'000'000;
+    /** Bytes of the largest canvas as a 24-bit BMP (54-byte header, 3 bytes a pixel, rows
+     * padded to 4 bytes): the most a dungeon file may expand to. */
+    static constexpr qint64 kMaxBitmapBytes = 54 + 3 * kMaxPixels + 3 * qint64(kMaxSide);
+    /** Megabytes the image of the largest canvas takes at 4 bytes a pixel. */
+    static constexpr int kMaxImageMegabytes = int((4 * kMaxPixels + (1 << 20) - 1) >> 20);
+    /** The largest picture file worth reading: the largest canvas at 4 bytes a pixel and a
+     * megabyte for headers; a larger file holds more than any canvas shows. */
+    static constexpr qint64 kMaxPictureFileBytes = 4 * kMaxPixels + (1 << 20);
 
     explicit Canvas(QSize px = {}, QObject* parent = nullptr);
 
@@ -136,5 +144,12 @@ private:
     QColor m_foreColor = Qt::black;
     QPointF m_current;
 };
+
+/**
+ * Lets Qt's image readers make pictures as large as the largest canvas (by default they refuse
+ * any over 128 MB, so a map above about 5700 x 5700 pixels would save and never load again).
+ * Every program that reads pictures calls it once at its start.
+ */
+void AllowCanvasSizedPictures();
 
 } // namespace orvane

@@ -1,7 +1,9 @@
 #include "design/dungeon_file.h"
 
 #include "codec/codec_client.h"
+#include "common/outside_file.h"
 #include "common/settings.h"
+#include "design/canvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,15 @@ namespace orvane {
 
 namespace {
 
+/** A dungeon file expands to the bitmap of a canvas; more is no map of this program. */
+bool expandDungeon(const QString& source, const QString& destination, QString* error)
+{
+    return ExpandFile(source, destination, error, Canvas::kMaxBitmapBytes);
+}
+
 DungeonCodec& installed()
 {
-    static DungeonCodec codec{CompressFile, ExpandFile};
+    static DungeonCodec codec{CompressFile, expandDungeon};
     return codec;
 }
 
@@ -114,7 +122,7 @@ const DungeonCodec& dungeonCodec()
 void SetDungeonCodec(DungeonCodec codec)
 {
     installed().compress = codec.compress ? std::move(codec.compress) : FileCodecCall(CompressFile);
-    installed().expand = codec.expand ? std::move(codec.expand) : FileCodecCall(ExpandFile);
+    installed().expand = codec.expand ? std::move(codec.expand) : FileCodecCall(expandDungeon);
 }
 
 QString SaveTemporaryFile()
@@ -148,7 +156,10 @@ bool SaveDungeonFile(const QImage& picture, const QString& path, QString* error)
 DungeonLoad LoadDungeonFile(const QString& path)
 {
     DungeonLoad load;
-    QImageReader reader(path);
+    QFile file;
+    if (OpenRegularFile(path, &file, &load.error) != FileRead::Ok)
+        return load;
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     load.picture = reader.read();
     if (!load.picture.isNull()) {
@@ -161,6 +172,7 @@ DungeonLoad LoadDungeonFile(const QString& path)
         load.error = reader.errorString();
         return load;
     }
+    file.close();
 
     load.kind = DungeonLoad::Expanded;
     const QString temporary = LoadTemporaryFile();

@@ -44,7 +44,7 @@ struct DungeonLoad
     {
         Plain,     ///< the file itself is a picture
         Expanded,  ///< the file is no picture and was expanded into LoadTemporaryFile()
-        Unreadable ///< the file cannot be read at all (missing, a folder, no permission)
+        Unreadable ///< the file cannot be read at all (missing, no regular file, no permission)
     };
     Kind kind = Unreadable;
     QImage picture;                  ///< null unless a picture was read
@@ -56,7 +56,9 @@ struct DungeonLoad
 /**
  * Reads the dungeon file at path: as a picture in any format Qt reads, or, when it is no
  * picture, by expanding it into LoadTemporaryFile() (a leftover one removed first), reading
- * that and deleting it.
+ * that and deleting it. A path that is no regular file (a device, FIFO or folder) is Unreadable
+ * without being opened for reading, and the program's codec stops an expansion that would pass
+ * the bitmap of the largest canvas.
  */
 DungeonLoad LoadDungeonFile(const QString& path);
 

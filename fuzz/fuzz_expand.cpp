@@ -1,9 +1,11 @@
 // Any bytes as a compressed stream: no crash, no access outside the window, output bounded by
-// the input, whole windows before the final part.
+// the input, whole windows before the final part; a stream the scan finds whole expands to the
+// bytes it counted, and one the expander finds cut is cut for the scan too.
 
 #include "codec/byte_stream.h"
 #include "codec/codec_state.h"
 #include "codec/expander.h"
+#include "codec/stream_scan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     // Every token takes at least 9 bits and gives at most 17 bytes per 18 bits.
     if (sink.total > (size * 8 / 18 + 1) * 17)
+        __builtin_trap();
+    orvane::codec::MemorySource again(data, size);
+    const orvane::codec::StreamScan scan = orvane::codec::ScanStream(*state, again, UINT64_MAX);
+    if (scan.outcome == orvane::codec::StreamScan::Whole &&
+        (result != orvane::codec::CodecResult::Ok || scan.output != sink.total))
+        __builtin_trap();
+    if (result == orvane::codec::CodecResult::InputEnded &&
+        scan.outcome != orvane::codec::StreamScan::Cut)
         __builtin_trap();
     return 0;
 }

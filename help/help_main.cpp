@@ -1,5 +1,6 @@
 #include "common/about.h"
 #include "common/prompter.h"
+#include "design/canvas.h"
 #include "help/help_viewer.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane-help"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+    orvane::AllowCanvasSizedPictures();
     QStringList args = QApplication::arguments();
     if (args.size() > 1 && args.at(1) == QLatin1String("--"))
         args.removeAt(1);

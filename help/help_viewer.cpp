@@ -1,5 +1,7 @@
 #include "help/help_viewer.h"
 
+#include "common/outside_file.h"
+
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,32 @@
 
 namespace orvane {
 
-HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent), m_browser(new QTextBrowser(this))
+namespace {
+
+/** Far more than the help file or any of its pictures holds. */
+constexpr qint64 kMaxHelpResourceBytes = 32 * 1024 * 1024;
+
+/** A browser that reads the help file and its pictures as regular files of a bounded size. */
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = source().resolved(name);
+        if (!url.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        QByteArray bytes;
+        if (ReadBoundedFile(url.toLocalFile(), kMaxHelpResourceBytes, &bytes) != FileRead::Ok)
+            return {};
+        return bytes;
+    }
+};
+
+} // namespace
+
+HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent), m_browser(new HelpBrowser(this))
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Velkor Help"));
@@ -37,8 +64,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent), m_browser(new QTe
 
 bool HelpViewer::openFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenRegularFile(path, &file) != FileRead::Ok || file.size() > kMaxHelpResourceBytes) {
         *error = QStringLiteral("The help file %1 cannot be read.").arg(path);
         return false;
     }

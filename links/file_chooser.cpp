@@ -2,9 +2,11 @@
 
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
+#include "common/outside_file.h"
 #include "common/prompter.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
+#include "design/canvas.h"
 #include "links/link_viewers.h"
 #include "links/wave_sound.h"
 
@@ -13,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -327,20 +328,17 @@ void LinkFileChooser::preview()
         WaitCursor hourglass;
         m_files->setEnabled(false);
         if (m_kind == ChooserKind::Bitmap) {
-            QImageReader reader(m_path);
-            const QImage picture = reader.read();
-            failed = m_path.isEmpty() || picture.isNull();
+            const QImage picture = ReadPictureFile(m_path, Canvas::kMaxPictureFileBytes);
+            failed = picture.isNull();
             if (!failed) {
                 m_files->hide();
                 m_image->setPixmap(QPixmap::fromImage(picture));
                 m_image->show();
             }
         } else {
-            auto* movie = new QMovie(m_path, QByteArray(), this);
-            failed = m_path.isEmpty() || !movie->isValid() || !movie->jumpToFrame(0);
-            if (failed) {
-                delete movie;
-            } else {
+            QMovie* movie = OpenMovieFile(m_path, this);
+            failed = !movie;
+            if (!failed) {
                 // Shrunk to the box, never stretched out of shape.
                 const QSize frame = movie->currentImage().size();
                 const QSize room = m_gifBox->contentsRect().size();

@@ -1,5 +1,6 @@
 #include "links/link_store.h"
 
+#include "common/outside_file.h"
 #include "common/program_paths.h"
 #include "design/canvas.h"
 
@@ -35,8 +36,8 @@ bool sameFile(const QString& a, const QString& b)
 /** Copies source over target, replacing target only when the whole copy succeeded. */
 bool copyOver(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (OpenRegularFile(source, &in) != FileRead::Ok)
         return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -221,13 +222,14 @@ LinkRecords ReadLinkRecords(QByteArrayView bytes, const QString& directory)
 LinkLoadReport ReadLinkFile(EventTable& table, const QString& path, const QString& directory)
 {
     LinkLoadReport report;
-    QFile file(LinkFileName(path));
-    if (!file.exists()) {
+    QFile file;
+    const FileRead opened = OpenRegularFile(LinkFileName(path), &file);
+    if (opened == FileRead::Missing) {
         table.replace({});
         return report;
     }
     report.found = true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (opened != FileRead::Ok) {
         report.readable = false;
         table.replace({});
         return report;

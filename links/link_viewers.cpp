@@ -1,16 +1,17 @@
 #include "links/link_viewers.h"
 
+#include "common/outside_file.h"
 #include "common/prompter.h"
 #include "common/text_lines.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "common/window_placement.h"
+#include "design/canvas.h"
 #include "design/design_windows.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,13 +91,28 @@ void BitmapViewer::showPicture(const QImage& picture, const QString& caption)
     update();
 }
 
+QMovie* OpenMovieFile(const QString& path, QObject* parent)
+{
+    auto* file = new QFile;
+    if (OpenRegularFile(path, file) != FileRead::Ok ||
+        file->size() > Canvas::kMaxPictureFileBytes) {
+        delete file;
+        return nullptr;
+    }
+    auto* movie = new QMovie(file, PictureFormatHint(path), parent);
+    file->setParent(movie); // the movie reads it for as long as it plays
+    if (!movie->isValid() || !movie->jumpToFrame(0)) {
+        delete movie;
+        return nullptr;
+    }
+    return movie;
+}
+
 bool BitmapViewer::showGif(const QString& path)
 {
-    auto* movie = new QMovie(path, QByteArray(), this);
-    if (path.isEmpty() || !movie->isValid() || !movie->jumpToFrame(0)) {
-        delete movie;
+    QMovie* movie = OpenMovieFile(path, this);
+    if (!movie)
         return false;
-    }
     stopMovie();
     m_picture = QImage();
     setWindowTitle(QStringLiteral("Display GIF"));
@@ -156,8 +172,7 @@ bool ShowBitmapFile(const QString& path, const QString& caption)
     QImage picture;
     {
         WaitCursor hourglass;
-        if (!path.isEmpty())
-            picture = QImageReader(path).read();
+        picture = ReadPictureFile(path, Canvas::kMaxPictureFileBytes);
     }
     if (picture.isNull()) {
         ShowMessage(kErrorReadingFile, MsgWarning);
@@ -294,11 +309,10 @@ TextViewer* openTextViewer()
 
 bool ReadTextForViewer(const QString& path, QString* text)
 {
-    if (path.isEmpty() || !QFile::exists(path)) {
+    const FileRead read = ReadTextLines(path, text);
+    if (read == FileRead::Missing)
         *text = kFileNotFound;
-        return true;
-    }
-    return ReadTextLines(path, text);
+    return read == FileRead::Ok || read == FileRead::Missing;
 }
 
 void ShowTextFileInViewer(const QString& path)

@@ -46,6 +46,10 @@ private:
     QPointer<QMovie> m_movie;
 };
 
+/** The animated picture in the regular file at path, at its first frame, owned by parent;
+ * nullptr when it cannot be read as one. */
+QMovie* OpenMovieFile(const QString& path, QObject* parent);
+
 /** The viewer, made when first needed. */
 BitmapViewer* ShowBitmapViewer();
 /** The open viewer, or nullptr. */

@@ -1,5 +1,6 @@
 #include "links/wave_file.h"
 
+#include "common/outside_file.h"
 #include "common/record_io.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@ constexpr qint16 kPcmFormat = 1;
 constexpr qint32 kHighestRate = 192000;
 /** The header chunks come first; more than this before "data" is no wave file of ours. */
 constexpr qint64 kHeaderLimit = 1 << 20;
+/** The sound output holds a whole sound in memory: about 20 minutes of 16-bit stereo. */
+constexpr qint64 kMaxWaveFileBytes = 256 << 20;
 
 WaveInfo refused(WaveInfo info, const char* why)
 {
@@ -74,9 +77,11 @@ WaveInfo ReadWaveInfo(QByteArrayView bytes)
 
 WaveInfo ReadWaveFile(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenRegularFile(path, &file) != FileRead::Ok)
         return refused({}, "the file cannot be opened");
+    if (file.size() > kMaxWaveFileBytes)
+        return refused({}, "the file is too large to be played");
     // The header chunks are all that is looked at; the samples are the sound output's.
     return ReadWaveInfo(file.read(kHeaderLimit));
 }

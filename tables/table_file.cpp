@@ -1,7 +1,9 @@
 #include "tables/table_file.h"
 
+#include "common/outside_file.h"
 #include "common/program_paths.h"
 #include "common/record_io.h"
+#include "design/canvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +94,9 @@ private:
             return;
         }
         QFile::remove(target);
-        if (QFile::copy(source, target))
+        // Only a regular file is copied: a device or FIFO would never end or never begin.
+        QFile regular;
+        if (OpenRegularFile(source, &regular) == FileRead::Ok && QFile::copy(source, target))
             m_copied.insert(key, source);
         else
             warn(QStringLiteral("%1 could not be copied to %2.").arg(source, target));
@@ -333,10 +337,11 @@ bool ParseTable(const QByteArray& bytes, TableData& table, const QString& linksD
 bool ReadTable(TableData& table, const QString& path, const QString& linksDirectory, QString* error,
                QStringList* warnings)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    QString reason;
+    if (OpenRegularFile(path, &file, &reason) != FileRead::Ok) {
         if (error)
-            *error = QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1 could not be read: %2").arg(path, reason);
         return false;
     }
     // Straight into the table's rows, and never more than a whole table whatever the file's size.
@@ -351,7 +356,6 @@ bool ReadTable(TableData& table, const QString& path, const QString& linksDirect
         size += got;
     }
     file.close();
-    QString reason;
     if (!finishTable(result, table, size, linksDirectory, &reason, warnings)) {
         if (error)
             *error = notATable(path, reason);
@@ -372,7 +376,8 @@ bool LoadTable(TableData& table, const QString& path, const QString& linksDirect
                 continue;
             const QString text = table.cell(row, column);
             if (text.size() > 1)
-                table.setPicture(row, column, QImage(text.mid(1)));
+                table.setPicture(row, column,
+                                 ReadPictureFile(text.mid(1), Canvas::kMaxPictureFileBytes));
         }
     }
     return true;
@@ -380,14 +385,14 @@ bool LoadTable(TableData& table, const QString& path, const QString& linksDirect
 
 bool ReadTableHeader(const QString& path, TableHeader* header, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString reason;
+    if (OpenRegularFile(path, &file, &reason) != FileRead::Ok) {
         if (error)
-            *error = QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1 could not be read: %2").arg(path, reason);
         return false;
     }
     const QByteArray bytes = file.read(4 * kRecordSize);
-    QString reason;
     if (!checkHeader(bytes.constData(), bytes.size(), header, &reason)) {
         if (error)
             *error = notATable(path, reason);
@@ -400,8 +405,9 @@ bool ReadTableRecord(const QString& path, int number, TableRecord* record)
 {
     if (number < 1 || number > kTableRows)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(number - 1) * kRecordSize))
+    QFile file;
+    if (OpenRegularFile(path, &file) != FileRead::Ok ||
+        !file.seek(qint64(number - 1) * kRecordSize))
         return false;
     const QByteArray bytes = file.read(kRecordSize);
     if (bytes.size() != kRecordSize)
@@ -414,8 +420,8 @@ QStringList ReadTableColumnNames(const QString& path, int count)
 {
     count = qBound(0, count, kMostDataColumns);
     QByteArray bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenRegularFile(path, &file) == FileRead::Ok)
         bytes = file.read(qint64(count) * kRecordSize);
     QStringList names;
     for (int c = 1; c <= count; ++c) {

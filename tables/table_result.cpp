@@ -15,7 +15,6 @@
 #include "tables/table_links.h"
 #include "tables/table_maker.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace orvane {
@@ -230,10 +229,9 @@ void RunTableResult(const std::array<QString, 4>& text, const std::array<qint16,
             QString content;
             {
                 WaitCursor hourglass;
-                if (!QFile::exists(target))
+                // One that cannot be read shows empty.
+                if (ReadTextLines(target, &content) == FileRead::Missing)
                     content = kFileNotFound;
-                else
-                    ReadTextLines(target, &content); // one that cannot be read shows empty
             }
             parts.showText(content, target);
         }

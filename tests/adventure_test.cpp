@@ -13,6 +13,7 @@
 #include "file_dialog_driver.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "watched_fifo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -430,18 +432,32 @@ TEST_F(VariableControlTest, RemovalReplacesTheFileInsteadOfRewritingItInPlace)
 
 TEST_F(VariableControlTest, ACatalogueThatCannotBeReadIsNeverOverwritten)
 {
-    // A folder where the catalogue should be: it can't be read, so nothing may replace it.
+    // A folder where the catalogue should be, then a FIFO, which is never waited on: neither can
+    // be read, so nothing may replace it.
     ASSERT_TRUE(QDir().mkpath(am("var.dat")));
     writeAll(am("var.dat/keep"), "x");
-    VariableControlCenter center;
-    ScriptedPrompter prompts;
-    prompts.type("gold");
-    prompts.type("Coins");
-    center.addVariable();
-    ASSERT_EQ(prompts.boxes.size(), 3);
-    EXPECT_TRUE(prompts.boxes[2].text.startsWith("The change could not be saved: "));
-    EXPECT_TRUE(QFileInfo(am("var.dat/keep")).exists());
-    EXPECT_EQ(center.findChild<QListWidget*>("List1")->count(), 0);
+    std::optional<WatchedFifo> fifo;
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "FIFO");
+        if (!folder) {
+            ASSERT_TRUE(QDir(am("var.dat")).removeRecursively());
+            fifo.emplace(am("var.dat").toStdString());
+            ASSERT_TRUE(fifo->made());
+        }
+        VariableControlCenter center;
+        ScriptedPrompter prompts;
+        prompts.type("gold");
+        prompts.type("Coins");
+        center.addVariable();
+        ASSERT_EQ(prompts.boxes.size(), 3);
+        EXPECT_TRUE(prompts.boxes[2].text.startsWith("The change could not be saved: "));
+        EXPECT_EQ(center.findChild<QListWidget*>("List1")->count(), 0);
+        if (folder) {
+            EXPECT_TRUE(QFileInfo(am("var.dat/keep")).exists());
+        }
+    }
+    EXPECT_FALSE(QFileInfo(am("var.dat")).isFile()) << "still the FIFO";
+    EXPECT_FALSE(fifo->opened());
 }
 
 TEST_F(VariableControlTest, ANameThatLeavesTheFolderNamesNoValueFile)
@@ -869,6 +885,30 @@ TEST_F(AdventurePlayerTest, LoadShowsTheChosenFileOrFileNotFoundAndLeavesTheStor
     EXPECT_EQ(player.storyBoxText(), "FILE NOT FOUND");
     EXPECT_EQ(player.story(), "Go southA swamp.");
     EXPECT_EQ(PendingFileDialogAnswers(), 0);
+}
+
+TEST_F(AdventurePlayerTest, ADeviceOrAFifoIsAFileNotFoundAndNeverWaitedOn)
+{
+    WatchedFifo loaded(dir.filePath("pipe").toStdString());
+    WatchedFifo next(am("pipe.txt").toStdString());
+    ASSERT_TRUE(loaded.made() && next.made());
+    writeText("intro.txt", "Go down\n*Into the dark. >pipe.txt<\n");
+    AdventurePlayer player;
+    ScriptedPrompter prompts;
+    auto* load = player.findChild<QPushButton*>("Command3D6");
+    for (const QString& path : {QStringLiteral("/dev/zero"), dir.filePath("pipe")}) {
+        SCOPED_TRACE(path.toStdString());
+        player.clearStoryBox();
+        AnswerNextFileDialog(path);
+        QTest::mouseClick(load, Qt::LeftButton);
+        EXPECT_EQ(player.storyBoxText(), "FILE NOT FOUND");
+    }
+    take(player, "Go down");
+    EXPECT_EQ(player.currentFile(), "pipe.txt");
+    EXPECT_EQ(choices(player)->count(), 0);
+    EXPECT_TRUE(prompts.boxes.isEmpty()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_FALSE(loaded.opened());
+    EXPECT_FALSE(next.opened());
 }
 
 TEST_F(AdventurePlayerTest, SaveReplacesTheChosenFileWithTheStoryBox)

@@ -1,9 +1,12 @@
 #include "common/settings.h"
+#include "design/canvas.h"
 #include "design/dungeon_file.h"
 #include "links/event_record.h"
 #include "tables/table_file.h"
 #include "test_files.h"
+#include "watched_fifo.h"
 
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -310,6 +313,51 @@ TEST(ToolDungeon, PrintsATwelveByNineInchMapAtTrueSizeOverTwoA4Pages)
         EXPECT_NEAR(widest, 96, 2);
         EXPECT_NEAR(rows, 96, 2);
     }
+}
+
+TEST(ToolDungeon, AMapAboveQtsDefaultPictureLimitImportsAndExportsAgain)
+{
+    AllowCanvasSizedPictures(); // for this test to read the picture back
+    QTemporaryDir dir;
+    QImage map(5800, 5800, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    map.setPixel(5799, 5799, qRgb(255, 0, 0));
+    ASSERT_TRUE(map.save(dir.filePath("large.bmp")));
+    const ToolRun imported =
+        tool({"dungeon", "import", dir.filePath("large.bmp"), dir.filePath("large.dng")});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    const ToolRun exported =
+        tool({"dungeon", "export", dir.filePath("large.dng"), dir.filePath("back.png")});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    const QImage back(dir.filePath("back.png"));
+    ASSERT_EQ(back.size(), map.size());
+    EXPECT_EQ(back.pixel(5799, 5799), qRgb(255, 0, 0));
+    EXPECT_EQ(back.pixel(5798, 5799), qRgb(255, 255, 255));
+}
+
+TEST(ToolCommands, ADeviceOrAFifoFailsAtOnceWithOneLine)
+{
+    QTemporaryDir dir;
+    WatchedFifo fifo(dir.filePath("pipe.LNK").toStdString());
+    ASSERT_TRUE(fifo.made());
+    const QString pipe = dir.filePath("pipe.LNK");
+    const QString out = dir.filePath("out");
+    const std::pair<QStringList, QString> cases[] = {
+        {{"dungeon", "export", "/dev/zero", out + ".png"}, "/dev/zero: Not a regular file"},
+        {{"dungeon", "export", pipe, out + ".png"}, pipe + ": Not a regular file"},
+        {{"dungeon", "print", pipe, out + ".pdf"}, pipe + ": Not a regular file"},
+        {{"dungeon", "import", pipe, out + ".dng"}, "not a picture that can be read"},
+        {{"table", "import", "/dev/zero", out + ".tbl"}, "/dev/zero: Not a regular file"},
+        {{"table", "import", pipe, out + ".tbl"}, pipe + ": Not a regular file"},
+        {{"table", "dump", pipe}, pipe + " could not be read: Not a regular file"},
+        {{"links", "dump", pipe}, pipe + ": Not a regular file"},
+    };
+    for (const auto& [words, part] : cases) {
+        SCOPED_TRACE(words.join(' ').toStdString());
+        expectOneLineFailure(tool(words), part);
+    }
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(ToolDungeon, DamagedFilesGiveOneLineAndStatusOne)

@@ -78,9 +78,11 @@ TEST_F(CodecClient, FailuresComeBackAsFalseWithAReason)
         {true, path("missing"), path("old"),
          QStringLiteral("Cannot open %1: No such file or directory.").arg(path("missing"))},
         {false, path("cut.z"), path("old"),
-         QStringLiteral(
-             "Cannot expand %1: it is damaged or incomplete, or %2 could not be written.")
-             .arg(path("cut.z"), path("old"))},
+         QStringLiteral("Cannot expand %1: it is damaged or incomplete: the compressed stream "
+                        "ends before its end marker.")
+             .arg(path("cut.z"))},
+        {false, QStringLiteral("/dev/zero"), path("old"),
+         QStringLiteral("Cannot expand /dev/zero: it is a device, not a regular file.")},
         {true, path("map.dun"), path("map.dun"),
          QStringLiteral("%1 and %1 are the same file.").arg(path("map.dun"))},
         {true, path("map.dun"), path("no/such/folder"),
@@ -109,8 +111,8 @@ TEST_F(CodecClient, ALibraryThatCannotBeUsedIsAFailureNamingIt)
          QStringLiteral("Cannot load the compression library /nonexistent/liborvane.so: ")},
         {QStringLiteral("liborvane.so"),
          QStringLiteral("The compression library path liborvane.so is not absolute.")},
-        {otherLibrary,
-         QStringLiteral("The compression library %1 lacks DOIT or UNDOIT.").arg(otherLibrary)},
+        {otherLibrary, QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.")
+                           .arg(otherLibrary)},
     };
     for (const auto& [library, message] : cases) {
         SCOPED_TRACE(library.toStdString());

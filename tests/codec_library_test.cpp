@@ -1,6 +1,7 @@
 // liborvane.so as the editor and orvane-pack use it: the four exports over real files.
 
 #include "codec/orvane_codec.h"
+#include "watched_fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ protected:
         undoit = reinterpret_cast<Operation>(dlsym(m_handle, "UNDOIT"));
         libmain = reinterpret_cast<decltype(&LIBMAIN)>(dlsym(m_handle, "LIBMAIN"));
         wep = reinterpret_cast<decltype(&WEP)>(dlsym(m_handle, "WEP"));
-        ASSERT_TRUE(doit && undoit && libmain && wep);
+        bounded = reinterpret_cast<decltype(&UNDOITBOUNDED)>(dlsym(m_handle, "UNDOITBOUNDED"));
+        ASSERT_TRUE(doit && undoit && libmain && wep && bounded);
         instance = doit(kOrvaneGuard + 1, nullptr, nullptr);
 
         char tmpl[] = "/tmp/orvane-codec-XXXXXX";
@@ -92,6 +94,7 @@ protected:
     Operation undoit = nullptr;
     decltype(&LIBMAIN) libmain = nullptr;
     decltype(&WEP) wep = nullptr;
+    decltype(&UNDOITBOUNDED) bounded = nullptr;
     uint16_t instance = 0;
     fs::path dir;
 
@@ -101,7 +104,7 @@ private:
 
 } // namespace
 
-TEST(CodecExports, AreExactlyTheFourEntryPoints)
+TEST(CodecExports, AreExactlyTheEntryPointsOfItsHeader)
 {
     FILE* nm = popen("nm -D --defined-only '" ORVANE_CODEC_LIBRARY "' 2>/dev/null", "r");
     ASSERT_NE(nm, nullptr);
@@ -114,7 +117,7 @@ TEST(CodecExports, AreExactlyTheFourEntryPoints)
     }
     if (pclose(nm) != 0 && names.empty())
         GTEST_SKIP() << "nm is not available";
-    EXPECT_EQ(names, (std::set<std::string>{"DOIT", "LIBMAIN", "UNDOIT", "WEP"}));
+    EXPECT_EQ(names, (std::set<std::string>{"DOIT", "LIBMAIN", "UNDOIT", "UNDOITBOUNDED", "WEP"}));
 }
 
 TEST_F(CodecLibrary, LoadingSavesANonzeroInstanceThatLibmainCanReplace)
@@ -279,6 +282,139 @@ TEST_F(CodecLibrary, CallsInBetweenNeverChangeWhatAFileExpandsTo)
     EXPECT_EQ(readFile(path("first.out")), first);
 }
 
+// ---- the bounded expansion ----------------------------------------------------------------
+
+namespace {
+
+/** k copies of 17 bytes and the end marker: the most a stream of its size can give. */
+Bytes copiesStream(size_t k)
+{
+    Bytes out((18 * (k + 1) + 7) / 8, 0);
+    const uint32_t copy = 1u | 14u << 1 | 1u << 5;
+    const uint32_t marker = 1u | 15u << 1;
+    for (size_t t = 0; t <= k; ++t)
+        for (unsigned b = 0; b < 18; ++b)
+            if (((t < k ? copy : marker) >> b) & 1)
+                out[(18 * t + b) / 8] |= uint8_t(1u << ((18 * t + b) % 8));
+    return out;
+}
+
+} // namespace
+
+TEST_F(CodecLibrary, BoundedExpansionTakesOnlyRegularFilesAndWholeStreamsWhenAsked)
+{
+    const Bytes source = sample(20000, 12, true);
+    writeFile(path("in"), source);
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("good").c_str()), instance);
+    const Bytes good = readFile(path("good"));
+    Bytes longer = good;
+    longer.push_back(0);
+    writeFile(path("longer"), longer);
+    writeFile(path("cut"), Bytes(good.begin(), good.begin() + long(good.size() / 2)));
+    // One literal 'a' and the end marker, whole and with faults the expander lets pass.
+    writeFile(path("a"), {0xC2, 0x3E, 0x00, 0x00});
+    writeFile(path("a-marked"), {0xC2, 0x3E, 0x01, 0x00});
+    writeFile(path("a-padded"), {0xC2, 0x3E, 0x00, 0x08});
+    writeFile(path("a-short"), {0xC2, 0x3E});
+    fs::create_directory(dir / "folder");
+    WatchedFifo fifo(path("fifo"));
+    ASSERT_TRUE(fifo.made());
+
+    struct Case
+    {
+        std::string source;
+        bool whole;
+        int32_t status;
+        Bytes expanded; // when kOrvaneExpanded
+    };
+    const Case cases[] = {
+        {path("good"), true, kOrvaneExpanded, source},
+        {path("good"), false, kOrvaneExpanded, source},
+        {path("longer"), false, kOrvaneExpanded, source},
+        {path("longer"), true, kOrvaneNotWholeStream, {}},
+        {path("cut"), false, kOrvaneStreamCut, {}},
+        {path("cut"), true, kOrvaneStreamCut, {}},
+        {path("a"), true, kOrvaneExpanded, {0x61}},
+        {path("a-marked"), false, kOrvaneExpanded, {0x61}},
+        {path("a-marked"), true, kOrvaneNotWholeStream, {}},
+        {path("a-padded"), true, kOrvaneNotWholeStream, {}},
+        {path("a-short"), false, kOrvaneExpanded, {0x61}},
+        {path("a-short"), true, kOrvaneStreamCut, {}},
+        {"/dev/zero", false, kOrvaneSourceNotRegular, {}},
+        {"/dev/zero", true, kOrvaneSourceNotRegular, {}},
+        {fifo.path(), false, kOrvaneSourceNotRegular, {}},
+        {path("folder"), false, kOrvaneSourceNotRegular, {}},
+        {path("missing"), false, kOrvaneSourceUnreadable, {}},
+        {path("good"), false, kOrvaneSameFile, {}}, // expanded onto itself, through a link
+    };
+    fs::create_symlink(dir / "good", dir / "good-link");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source + (c.whole ? " whole" : ""));
+        const std::string out = c.status == kOrvaneSameFile ? path("good-link") : path("kept");
+        writeFile(path("kept"), kOld);
+        EXPECT_EQ(bounded(kOrvaneGuard, c.source.c_str(), out.c_str(), UINT64_MAX, c.whole),
+                  c.status);
+        if (c.status != kOrvaneSameFile) {
+            EXPECT_EQ(readFile(out), c.status == kOrvaneExpanded ? c.expanded : kOld);
+        }
+    }
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_EQ(readFile(path("good")), good);
+    EXPECT_EQ(bounded(kOrvaneGuard + 1, path("good").c_str(), path("new").c_str(), 0, 0),
+              kOrvaneGuardRefused);
+    EXPECT_EQ(folderContents(),
+              (std::set<std::string>{"a", "a-marked", "a-padded", "a-short", "cut", "fifo",
+                                     "folder", "good", "good-link", "in", "kept", "longer"}));
+}
+
+TEST_F(CodecLibrary, BoundedExpansionStopsBeforeItPassesItsLimit)
+{
+    for (const size_t size : {size_t(5000), size_t(3 * 8192 + 100)}) {
+        SCOPED_TRACE(size);
+        const Bytes source = sample(size, 13, false);
+        writeFile(path("in"), source);
+        ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("packed").c_str()), instance);
+        for (const int32_t whole : {0, 1}) {
+            writeFile(path("kept"), kOld);
+            EXPECT_EQ(bounded(kOrvaneGuard, path("packed").c_str(), path("kept").c_str(), size - 1,
+                              whole),
+                      kOrvaneTooLarge);
+            EXPECT_EQ(readFile(path("kept")), kOld);
+            EXPECT_EQ(
+                bounded(kOrvaneGuard, path("packed").c_str(), path("new").c_str(), size, whole),
+                kOrvaneExpanded);
+            EXPECT_EQ(readFile(path("new")), source);
+        }
+    }
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"in", "kept", "new", "packed"}));
+}
+
+TEST(CodecLargestExpansion, IsTheMostAnyWholeStreamOfThatSizeGives)
+{
+    // Every mix of copies (18 bits, 17 bytes) and literals (9 bits, 1 byte) that fits.
+    for (uint64_t size = 0; size <= 60; ++size) {
+        uint64_t most = 0;
+        for (uint64_t copies = 0; size >= 3 && 18 * copies + 18 <= 8 * size; ++copies)
+            most = std::max(most, 17 * copies + (8 * size - 18 - 18 * copies) / 9);
+        EXPECT_EQ(OrvaneLargestExpansion(size), most) << size << " bytes";
+    }
+    EXPECT_EQ(OrvaneLargestExpansion(UINT64_MAX), UINT64_MAX);
+}
+
+TEST_F(CodecLibrary, AStreamOfLongestCopiesReachesTheLargestExpansionExactly)
+{
+    for (const size_t copies : {size_t(0), size_t(1), size_t(3), size_t(1000)}) {
+        SCOPED_TRACE(copies);
+        const Bytes stream = copiesStream(copies);
+        writeFile(path("copies"), stream);
+        const uint64_t largest = OrvaneLargestExpansion(stream.size());
+        EXPECT_EQ(largest, 17 * copies);
+        EXPECT_EQ(bounded(kOrvaneGuard, path("copies").c_str(), path("out").c_str(), largest, 1),
+                  kOrvaneExpanded);
+        EXPECT_EQ(readFile(path("out")).size(), largest);
+    }
+}
+
 // ---- orvane-pack --------------------------------------------------------------------------
 
 namespace {
@@ -344,4 +480,46 @@ TEST_F(CodecLibrary, PackFailsWithStatusOneAndAReason)
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
     }
     EXPECT_FALSE(fs::exists(dir / "o"));
+}
+
+TEST_F(CodecLibrary, PackExpandsOnlyAWholeStreamOfARegularFile)
+{
+    // A two by two PNG picture: no compressed stream, though its bits hold an end marker early.
+    const Bytes png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+                       0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02,
+                       0x00, 0x00, 0x00, 0xFD, 0xD4, 0x9A, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44,
+                       0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x44, 0x0C, 0x10, 0x0A,
+                       0x00, 0x1F, 0xEE, 0x03, 0xFD, 0x8B, 0x5F, 0x14, 0xD4, 0x00, 0x00, 0x00, 0x00,
+                       0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    writeFile(path("picture.png"), png);
+    ASSERT_EQ(undoit(kOrvaneGuard, path("picture.png").c_str(), path("garbage").c_str()), instance)
+        << "the plain expansion takes it";
+    const Bytes source = sample(9000, 14, true);
+    writeFile(path("in"), source);
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("in.z").c_str()), instance);
+    Bytes longer = readFile(path("in.z"));
+    longer.push_back(0);
+    writeFile(path("longer.z"), longer);
+    WatchedFifo fifo(path("fifo"));
+    ASSERT_TRUE(fifo.made());
+
+    const std::pair<std::string, std::string> cases[] = {
+        {path("picture.png"), "Cannot expand " + path("picture.png") +
+                                  ": it is no compressed stream, or a damaged one: the file does "
+                                  "not end with the stream's end marker."},
+        {path("longer.z"), "Cannot expand " + path("longer.z") + ": it is no compressed stream"},
+        {"/dev/zero", "Cannot expand /dev/zero: it is a device, not a regular file."},
+        {fifo.path(), "Cannot expand " + fifo.path() + ": it is a FIFO, not a regular file."},
+    };
+    for (const auto& [in, message] : cases) {
+        SCOPED_TRACE(in);
+        const PackRun run = pack("x '" + in + "' '" + path("o") + "'", dir / "err");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("orvane-pack: " + message), std::string::npos) << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(dir / "o"));
+    EXPECT_FALSE(fifo.opened());
+    const PackRun x = pack("x '" + path("in.z") + "' '" + path("o") + "'", dir / "err");
+    EXPECT_EQ(x.status, 0) << x.errors;
+    EXPECT_EQ(readFile(path("o")), source);
 }

@@ -6,6 +6,7 @@
 #include "codec/compressor.h"
 #include "codec/expander.h"
 #include "codec/reference/codec_model.h"
+#include "codec/stream_scan.h"
 #include "map_bitmap.h"
 
 #include <gtest/gtest.h>
@@ -809,5 +810,83 @@ TEST(CodecBits, TokensGoOutAsTheirFieldsWouldAtAnyBufferSize)
         ASSERT_TRUE(one.finish());
         ASSERT_TRUE(many.finish());
         EXPECT_EQ(packed, plain);
+    }
+}
+
+// ---- telling a whole stream ---------------------------------------------------------------
+
+namespace {
+
+StreamScan scan(CodecState& state, const Bytes& stream, uint64_t limit = UINT64_MAX)
+{
+    MemorySource source(stream.data(), stream.size());
+    return ScanStream(state, source, limit);
+}
+
+} // namespace
+
+TEST(CodecScan, TellsAWholeStreamFromOneThatIsCutOrFollowedByMore)
+{
+    auto state = freshState();
+    for (const size_t size : {size_t(0), size_t(1), size_t(8192), size_t(20000)}) {
+        SCOPED_TRACE(size);
+        const Bytes stream = compress(*state, wordsText(size, 81));
+        const StreamScan whole = scan(*state, stream);
+        EXPECT_EQ(whole.outcome, StreamScan::Whole);
+        EXPECT_EQ(whole.output, size);
+        EXPECT_EQ(scan(*state, stream, size).outcome, StreamScan::Whole);
+        if (size > 0) {
+            EXPECT_EQ(scan(*state, stream, size - 1).outcome, StreamScan::TooLarge);
+        }
+        for (const Bytes& trailer : {Bytes{0x00}, Bytes{0x00, 0x00, 0x00}, stream}) {
+            Bytes longer = stream;
+            longer.insert(longer.end(), trailer.begin(), trailer.end());
+            EXPECT_EQ(scan(*state, longer).outcome, StreamScan::NotWhole);
+        }
+        for (size_t cut = 0; cut < stream.size(); ++cut)
+            ASSERT_EQ(scan(*state, Bytes(stream.begin(), stream.begin() + cut)).outcome,
+                      StreamScan::Cut)
+                << "cut at " << cut;
+    }
+}
+
+TEST(CodecScan, WantsTheMarkersBitsAndItsPaddingZero)
+{
+    // One literal 'a' and the end marker; the expander takes every one of them.
+    const std::pair<Bytes, StreamScan::Outcome> cases[] = {
+        {{0xC2, 0x3E, 0x00, 0x00}, StreamScan::Whole},
+        {{0xC2, 0x3E, 0x01, 0x00}, StreamScan::NotWhole}, // a distance bit of the marker
+        {{0xC2, 0x3E, 0x00, 0x04}, StreamScan::NotWhole}, // its last distance bit
+        {{0xC2, 0x3E, 0x00, 0x08}, StreamScan::NotWhole}, // a padding bit
+        {{0xC2, 0x3E}, StreamScan::Cut},                  // the marker without its distance
+    };
+    auto state = freshState();
+    for (const auto& [stream, outcome] : cases) {
+        SCOPED_TRACE(testing::PrintToString(stream));
+        EXPECT_EQ(scan(*state, stream).outcome, outcome);
+        EXPECT_EQ(expand(*state, stream), Bytes{0x61});
+    }
+}
+
+TEST(CodecScan, CountsWhatTheExpanderGivesForAnyInput)
+{
+    auto state = freshState();
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+        Bytes input = randomBytes(1 + seed % 40, seed);
+        if (seed % 2 == 0)
+            input = pack({lit(uint8_t(seed)), cp(3 + seed % 15, 1 + seed)});
+        Bytes out;
+        MemorySource source(input.data(), input.size());
+        VectorSink sink(out);
+        const CodecResult expanded = Expand(*state, source, sink);
+        const StreamScan found = scan(*state, input);
+        SCOPED_TRACE(seed);
+        if (found.outcome == StreamScan::Whole) {
+            EXPECT_EQ(expanded, CodecResult::Ok);
+            EXPECT_EQ(found.output, out.size());
+        }
+        if (expanded == CodecResult::InputEnded) {
+            EXPECT_EQ(found.outcome, StreamScan::Cut);
+        }
     }
 }

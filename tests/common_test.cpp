@@ -2,21 +2,26 @@
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
 #include "common/number_text.h"
+#include "common/outside_file.h"
 #include "common/profile.h"
 #include "common/program_paths.h"
 #include "common/record_io.h"
 #include "common/settings.h"
 #include "common/window_placement.h"
+#include "common/text_lines.h"
 #include "test_files.h"
+#include "watched_fifo.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QDir>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QTest>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -217,6 +222,27 @@ TEST_F(ProfileTest, WritingCreatesTheFileAndItsFolder)
     EXPECT_EQ(readAll(nested), "[ORVANE]\nste= 40\n");
 }
 
+TEST_F(ProfileTest, AProfileThatIsNoFileOrTooLargeIsNeitherWaitedOnNorReplaced)
+{
+    WatchedFifo fifo(path().toStdString());
+    ASSERT_TRUE(fifo.made());
+    const QString folder = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString large = dir.filePath("large.ini");
+    const QByteArray largeBytes = "[ORVANE]\nWID= 7\n" + QByteArray(1024 * 1024, ';') + "\n";
+    writeAll(large, largeBytes);
+    for (const QString& file : {path(), folder, large}) {
+        SCOPED_TRACE(file.toStdString());
+        Profile profile(file);
+        EXPECT_EQ(profile.read("ORVANE", "WID", "none"), "none");
+        EXPECT_FALSE(profile.write("ORVANE", "WID", " 8"));
+    }
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_FALSE(QFileInfo(path()).isFile()) << "still the FIFO";
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(readAll(large), largeBytes);
+}
+
 TEST_F(ProfileTest, ReadSettingCutsTo39Characters)
 {
     const QByteArray longValue(50, 'x');
@@ -316,6 +342,77 @@ TEST_F(LoadSettingsTest, DataFilesAreInThePathFolderWithOrWithoutItsFinalSlash)
         EXPECT_EQ(DataFile("temp.dng"), folder + "/temp.dng") << path.toStdString();
         EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath()) << path.toStdString();
     }
+}
+
+TEST(OutsideFile, IsReadOnlyWhenARegularFileWithinItsCap)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.txt");
+    writeAll(text, "four");
+    const QString empty = dir.filePath("empty");
+    writeAll(empty, "");
+    WatchedFifo fifo(dir.filePath("fifo").toStdString());
+    ASSERT_TRUE(fifo.made());
+    QFile::link(text, dir.filePath("link"));
+    QFile::link(dir.filePath("fifo"), dir.filePath("fifo-link"));
+
+    const struct
+    {
+        QString path;
+        qint64 cap;
+        FileRead read;
+        QByteArray bytes;
+    } cases[] = {
+        {text, 4, FileRead::Ok, "four"},
+        {dir.filePath("link"), 4, FileRead::Ok, "four"},
+        {empty, 0, FileRead::Ok, ""},
+        {text, 3, FileRead::TooLarge, ""},
+        {dir.filePath("missing"), 10, FileRead::Missing, ""},
+        {QString(), 10, FileRead::Missing, ""},
+        {dir.path(), 10, FileRead::Unreadable, ""},
+        {"/dev/zero", 10, FileRead::Unreadable, ""},
+        {"/dev/null", 10, FileRead::Unreadable, ""},
+        {QString::fromStdString(fifo.path()), 10, FileRead::Unreadable, ""},
+        {dir.filePath("fifo-link"), 10, FileRead::Unreadable, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QByteArray bytes = "left";
+        QString reason;
+        EXPECT_EQ(ReadBoundedFile(c.path, c.cap, &bytes, &reason), c.read);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(reason.isEmpty(), c.read == FileRead::Ok) << reason.toStdString();
+        // Without a cap of their own:
+        const FileRead uncapped = c.read == FileRead::TooLarge ? FileRead::Ok : c.read;
+        QFile file;
+        EXPECT_EQ(OpenRegularFile(c.path, &file), uncapped);
+        EXPECT_EQ(file.isOpen(), uncapped == FileRead::Ok);
+        QString lines = "kept";
+        EXPECT_EQ(ReadTextLines(c.path, &lines), uncapped);
+    }
+    EXPECT_FALSE(fifo.opened());
+}
+
+TEST(OutsideFile, APictureIsReadFromARegularFileWithinItsCap)
+{
+    QTemporaryDir dir;
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    const QString png = dir.filePath("p.png");
+    ASSERT_TRUE(picture.save(png));
+    WatchedFifo fifo(dir.filePath("fifo.png").toStdString());
+    const qint64 size = QFileInfo(png).size();
+
+    FileRead read = FileRead::Missing;
+    EXPECT_EQ(ReadPictureFile(png, size, &read), picture);
+    EXPECT_EQ(read, FileRead::Ok);
+    EXPECT_TRUE(ReadPictureFile(png, size - 1, &read).isNull());
+    EXPECT_EQ(read, FileRead::TooLarge);
+    EXPECT_TRUE(ReadPictureFile(QString::fromStdString(fifo.path()), size, &read).isNull());
+    EXPECT_EQ(read, FileRead::Unreadable);
+    EXPECT_TRUE(ReadPictureFile("/dev/zero", size, &read).isNull());
+    EXPECT_EQ(read, FileRead::Unreadable);
+    EXPECT_FALSE(fifo.opened());
 }
 
 TEST(DataFolder, AMissingFolderIsMadeWithTheShippedData)

@@ -19,12 +19,14 @@
 #include "opener_override.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "watched_fifo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1544,6 +1546,62 @@ TEST_F(DungeonFileTest, AFileThatIsNeitherPictureNorDungeonIsOneFileError)
         EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile())) << name;
         EXPECT_TRUE(window->canvasView()->isEnabled());
     }
+}
+
+TEST_F(DungeonFileTest, ADeviceOrAFifoIsAFileErrorAndIsNeverRead)
+{
+    WatchedFifo fifo(map("pipe.dng").toStdString());
+    ASSERT_TRUE(fifo.made());
+    const QImage drawn = window->canvas().drawn();
+    for (const QString& path : {QStringLiteral("/dev/zero"), map("pipe.dng")}) {
+        SCOPED_TRACE(path.toStdString());
+        ScriptedPrompter prompts;
+        AnswerNextFileDialog(path);
+        action("loadp")->trigger();
+        EXPECT_EQ(prompts.texts(), QStringList({"File Error"}));
+        EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
+        EXPECT_EQ(window->canvas().drawn(), drawn);
+        EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
+        EXPECT_TRUE(window->canvasView()->isEnabled());
+        EXPECT_TRUE(area->isEnabled());
+    }
+    EXPECT_FALSE(fifo.opened());
+}
+
+TEST_F(DungeonFileTest, AnExpansionStopsAtTheBitmapOfTheLargestCanvas)
+{
+    // Copies of 17 bytes, four to nine bytes of stream, to just past the largest bitmap.
+    const QByteArray fourCopies("\x3D\x00\xF4\x00\xD0\x03\x40\x0F\x00", 9);
+    const qint64 copies = Canvas::kMaxBitmapBytes / 17 + 4;
+    QByteArray stream = fourCopies.repeated(copies / 4);
+    stream += QByteArray("\x1F\x00\x00", 3);
+    writeAll(map("endless.dng"), stream);
+    const DungeonLoad load = LoadDungeonFile(map("endless.dng"));
+    EXPECT_EQ(load.kind, DungeonLoad::Expanded);
+    EXPECT_TRUE(load.expandedUnreadable);
+    EXPECT_TRUE(load.error.endsWith(
+        QStringLiteral("it expands to more than %1 bytes.").arg(Canvas::kMaxBitmapBytes)))
+        << load.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(LoadTemporaryFile()));
+    EXPECT_EQ(folderEntries(dataDir()), QStringList());
+}
+
+TEST_F(DungeonFileTest, AMapAboveQtsDefaultPictureLimitLoadsAgain)
+{
+    // 5800 x 5800 pixels take about 128.3 MB as an image, past Qt's default 128 MB.
+    QImage picture(5800, 5800, QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    picture.fill(kWhite);
+    picture.setPixel(5799, 5799, kRed);
+    picture.setPixel(0, 2900, kBlack);
+    QString error;
+    ASSERT_TRUE(SaveDungeonFile(picture, map("large.dng"), &error)) << error.toStdString();
+    const DungeonLoad load = LoadDungeonFile(map("large.dng"));
+    EXPECT_EQ(load.kind, DungeonLoad::Expanded);
+    ASSERT_EQ(load.picture.size(), QSize(5800, 5800)) << load.error.toStdString();
+    EXPECT_EQ(load.picture.convertToFormat(QImage::Format_RGB32), picture);
+    EXPECT_GE(qint64(QImageReader::allocationLimit()) << 20, 4 * Canvas::kMaxPixels)
+        << "the largest canvas loads as well";
 }
 
 TEST_F(DungeonFileTest, CancelledLoadChangesNothing)

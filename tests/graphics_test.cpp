@@ -18,6 +18,7 @@
 #include "tools/stamp_operations.h"
 #include "tools/tile_provider.h"
 #include "tools/tool_cursor.h"
+#include "watched_fifo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -897,6 +898,27 @@ TEST(TileProvider, MissingDamagedOrOversizedPicturesPaintNothing)
     const TilePictures tile = DrawTile(item("Missing", 8, 8), 7, false);
     EXPECT_EQ(countPixels(tile.image, tile.image.rect(), kBlack), 64);
     EXPECT_EQ(countPixels(tile.mask, tile.mask.rect(), kWhite), 64);
+}
+
+TEST(TileProvider, ACatalogueOrATileThatIsAFifoIsEmptyAndNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tiles"));
+    WatchedFifo catalogue(dir.filePath("item.dat").toStdString());
+    WatchedFifo tile(dir.filePath("tiles/1.png").toStdString());
+    ASSERT_TRUE(catalogue.made() && tile.made());
+    const ItemCatalogue c(dir.filePath("item.dat"));
+    EXPECT_EQ(c.count(), 0);
+    EXPECT_FALSE(c.read(1).has_value());
+    EXPECT_TRUE(c.names().isEmpty());
+    QImage good(8, 4, QImage::Format_RGB32);
+    good.fill(kRed);
+    ASSERT_TRUE(good.save(dir.filePath("tiles/1.bmp")));
+    QImage target(10, 10, QImage::Format_RGB32);
+    target.fill(kWhite);
+    EXPECT_TRUE(TileProvider(dir.path() + "/").paint(target, 1)) << "the bitmap beside it";
+    EXPECT_FALSE(catalogue.opened());
+    EXPECT_FALSE(tile.opened());
 }
 
 TEST_F(GraphicsTest, StairsUseAndStampWithTheShippedTiles)

@@ -1,11 +1,13 @@
 #include "common/program_paths.h"
 #include "help/help_viewer.h"
 #include "test_files.h"
+#include "watched_fifo.h"
 
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -106,6 +108,26 @@ TEST(HelpFile, EveryLinkLeadsToAPlaceInTheFile)
         ASSERT_TRUE(link.startsWith(QLatin1Char('#'))) << link.toStdString();
         EXPECT_TRUE(places.contains(link.mid(1))) << link.toStdString() << " leads nowhere";
     }
+}
+
+TEST(HelpViewer, AHelpFileOrPictureThatIsAFifoIsNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    WatchedFifo help(dir.filePath("help.hlp").toStdString());
+    WatchedFifo picture(dir.filePath("shot.png").toStdString());
+    ASSERT_TRUE(help.made() && picture.made());
+    HelpViewer viewer;
+    QString error;
+    EXPECT_FALSE(viewer.openFile(dir.filePath("help.hlp"), &error));
+    EXPECT_EQ(error, "The help file " + dir.filePath("help.hlp") + " cannot be read.");
+    writeAll(dir.filePath("page.hlp"),
+             "<html><body><p>Text</p><img src=\"shot.png\"></body></html>");
+    ASSERT_TRUE(viewer.openFile(dir.filePath("page.hlp"), &error)) << error.toStdString();
+    EXPECT_TRUE(viewer.browser()->toPlainText().startsWith("Text"));
+    EXPECT_FALSE(
+        viewer.browser()->loadResource(QTextDocument::ImageResource, QUrl("shot.png")).isValid());
+    EXPECT_FALSE(help.opened());
+    EXPECT_FALSE(picture.opened());
 }
 
 TEST(HelpViewer, ShowsTheShippedFileWithItsPicturesAndPlaces)

@@ -32,6 +32,7 @@
 #include "tables/table_result.h"
 #include "test_files.h"
 #include "tools/tool_selection.h"
+#include "watched_fifo.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -478,6 +479,23 @@ TEST_F(LinkFileTest, ALinkFileThatIsTheDungeonItselfIsNotWritten)
     EXPECT_FALSE(report.written);
     EXPECT_FALSE(report.error.isEmpty());
     EXPECT_EQ(readAll(path("cave.LNK")), "the dungeon");
+}
+
+TEST_F(LinkFileTest, ALinkFileThatIsAFifoOrAFolderIsFoundUnreadableWithoutWaiting)
+{
+    WatchedFifo fifo(path("cave.LNK").toStdString());
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(QDir().mkdir(path("hall.LNK")));
+    for (const QString& map : {dungeon(), path("hall.dng")}) {
+        SCOPED_TRACE(map.toStdString());
+        EventTable table;
+        create(table, {0, 0}, {5, 5});
+        const LinkLoadReport report = ReadLinkFile(table, map, dir.path());
+        EXPECT_TRUE(report.found);
+        EXPECT_FALSE(report.readable);
+        EXPECT_TRUE(table.markerOrder().isEmpty());
+    }
+    EXPECT_FALSE(fifo.opened());
 }
 
 TEST_F(LinkFileTest, MissingAndEmptyFilesLeaveTwoFreeSlots)
@@ -2184,6 +2202,42 @@ TEST_F(LinkTargetTest, AJumpExpandsARealDungeonFileThroughTheCompressionLibrary)
     EXPECT_EQ(window->canvas().committed().pixel(64, 47), qRgb(255, 255, 255));
     EXPECT_FALSE(QFile::exists(LoadTemporaryFile()));
     EXPECT_EQ(QDir::currentPath(), folder());
+}
+
+TEST_F(LinkTargetTest, EventsOnADeviceOrAFifoAreToldWithoutWaitingAndTheProgramGoesOn)
+{
+    ScriptedPrompter prompts;
+    WatchedFifo fifo((folder() + "/pipe").toStdString());
+    ASSERT_TRUE(fifo.made());
+    const QImage before = window->canvas().committed();
+    const struct
+    {
+        qint16 kind;
+        QString message;
+        int type;
+    } kinds[] = {
+        {ShowTextFile, "Error Reading File", MsgWarning},
+        {ShowBitmap, "Error Reading File", MsgWarning},
+        {ShowGif, "Error Reading File", MsgWarning},
+        {PlayWave, kCannotPlayWave, MsgWarning},
+        {JumpToDungeon, "File Error", MsgInformation},
+    };
+    for (const auto& k : kinds)
+        for (const QString& path : {QStringLiteral("/dev/zero"), folder() + "/pipe"}) {
+            SCOPED_TRACE(testing::Message() << k.kind << " " << path.toStdString());
+            prompts.boxes.clear();
+            perform(kind(k.kind, path));
+            ASSERT_EQ(prompts.boxes.size(), 1);
+            EXPECT_EQ(prompts.boxes[0].text, k.message);
+            EXPECT_EQ(prompts.boxes[0].type, k.type);
+        }
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_EQ(openTextViewer(), nullptr);
+    EXPECT_TRUE(played.isEmpty());
+    EXPECT_EQ(window->canvas().committed(), before);
+    EXPECT_FALSE(QFile::exists(LoadTemporaryFile()));
+    EXPECT_TRUE(window->canvasView()->isEnabled());
+    EXPECT_TRUE(area->isEnabled());
 }
 
 TEST_F(LinkTargetTest, AModulesDisplayATableOpensWithTheModulesFolderAsLinksDirectory)

@@ -15,6 +15,7 @@
 #include "tables/table_maker.h"
 #include "tables/table_result.h"
 #include "test_files.h"
+#include "watched_fifo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -739,6 +740,46 @@ TEST(TableFile, AFileThatIsNoTableLeavesTheTable)
     EXPECT_EQ(t.height(1), kDefaultRowHeight);
 }
 
+TEST(TableFile, ADeviceAFifoOrAFolderIsNoTableAndNoLinkedFileAndIsNotWaitedOn)
+{
+    QTemporaryDir dir;
+    WatchedFifo fifo(dir.filePath("pipe").toStdString());
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder")));
+    for (const QString& path :
+         {QStringLiteral("/dev/zero"), dir.filePath("pipe"), dir.filePath("folder")}) {
+        SCOPED_TRACE(path.toStdString());
+        TableData t = filledTable(3, 1, 2);
+        QString error;
+        EXPECT_FALSE(LoadTable(t, path, dir.path(), &error));
+        EXPECT_TRUE(error.startsWith(path + " could not be read: ")) << error.toStdString();
+        EXPECT_EQ(t.cell(2, 3), "r2c3");
+        TableHeader header;
+        EXPECT_FALSE(ReadTableHeader(path, &header, &error));
+        TableRecord record;
+        EXPECT_FALSE(ReadTableRecord(path, 1, &record));
+        EXPECT_EQ(ReadTableColumnNames(path, 2), QStringList({"", ""}));
+    }
+    // Links to them: no picture, and a module copy is refused.
+    TableData linked = filledTable(2, 1, 2);
+    linked.setCell(1, 1, "'" + dir.filePath("pipe"));
+    linked.setCell(2, 1, "~/dev/zero");
+    linked.RelativeLinks = true;
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("module")));
+    QStringList warnings;
+    ASSERT_TRUE(
+        SaveTable(linked, dir.filePath("module/t"), dir.filePath("module"), nullptr, &warnings));
+    EXPECT_EQ(warnings.size(), 2) << warnings.join(" | ").toStdString();
+    EXPECT_EQ(QDir(dir.filePath("module")).entryList(QDir::Files | QDir::System),
+              QStringList({"t"}));
+    linked.RelativeLinks = false;
+    ASSERT_TRUE(SaveTable(linked, dir.filePath("t"), dir.path(), nullptr));
+    TableData back;
+    ASSERT_TRUE(LoadTable(back, dir.filePath("t"), dir.path(), nullptr));
+    EXPECT_TRUE(back.picture(1, 1).isNull());
+    EXPECT_FALSE(fifo.opened());
+}
+
 TEST(TableFile, AFailedSaveSaysSoAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
@@ -1316,6 +1357,27 @@ TEST_F(TableMakerTest, LinkCellsUseTheViewerAndTheSoundCall)
     parts = saved;
 }
 
+TEST_F(TableMakerTest, ATextLinkToADeviceOrAFifoShowsAnEmptyText)
+{
+    WatchedFifo fifo(dir.filePath("pipe").toStdString());
+    ASSERT_TRUE(fifo.made());
+    QStringList shown;
+    TableLinkParts& parts = tableLinkParts();
+    const TableLinkParts saved = parts;
+    parts.showText = [&](const QString& text, const QString&) {
+        shown.append(text);
+    };
+    maker->setCurrentCell(1, 1);
+    maker->putIntoCurrentCell("~/dev/zero");
+    maker->setCurrentCell(2, 1);
+    maker->putIntoCurrentCell("~" + dir.filePath("pipe"));
+    maker->activateCell(1, 1);
+    maker->activateCell(2, 1);
+    EXPECT_EQ(shown, QStringList({"", ""}));
+    EXPECT_FALSE(fifo.opened());
+    parts = saved;
+}
+
 // ---- Table results
 
 namespace {
@@ -1566,6 +1628,34 @@ TEST_F(TableResultTest, ADatabaseOpensTheTableMakerAtTheRow)
     EXPECT_EQ(maker->currentRow(), 5);
     EXPECT_EQ(maker->linksDirectory(), dir.path() + "/");
     EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
+}
+
+TEST_F(TableResultTest, TextLinksToADeviceOrAFifoShowAnEmptyText)
+{
+    WatchedFifo fifo(dir.filePath("pipe").toStdString());
+    ASSERT_TRUE(fifo.made());
+    TableData t = filledTable(1, 1, 2);
+    t.Kind = OneColumnChart;
+    t.setCell(1, 1, "~/dev/zero");
+    t.setCell(2, 1, "~" + dir.filePath("pipe"));
+    text[1] = dir.filePath("links");
+    ASSERT_TRUE(SaveTable(t, text[1], dir.path(), nullptr));
+    QStringList shown;
+    TableLinkParts& parts = tableLinkParts();
+    const TableLinkParts saved = parts;
+    parts.showText = [&](const QString& s, const QString&) {
+        shown.append(s);
+    };
+    ScriptedPrompter prompter;
+    choice = {0, OneColumnChart, FormulaNow, 0};
+    for (const char* row : {"1", "2"}) {
+        text[2] = row;
+        RunTableResult(text, choice);
+    }
+    EXPECT_EQ(shown, QStringList({"", ""}));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_FALSE(fifo.opened());
+    parts = saved;
 }
 
 TEST_F(TableResultTest, LinkCellsAsResults)

@@ -1,4 +1,5 @@
 #include "app/features.h"
+#include "design/canvas.h"
 #include "file_dialog_driver.h"
 #include "link_chooser_driver.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    orvane::AllowCanvasSizedPictures(); // as each program does at its start
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramState);
     return RUN_ALL_TESTS();

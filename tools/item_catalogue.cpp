@@ -1,5 +1,6 @@
 #include "tools/item_catalogue.h"
 
+#include "common/outside_file.h"
 #include "common/record_io.h"
 
 #include <QFile>
@@ -55,13 +56,12 @@ int ItemCount(qint64 fileSize)
 QByteArray ItemCatalogue::bytes(qint64 offset, qint64 length, qint64* fileSize) const
 {
     *fileSize = 0;
-    QFile file(m_path);
     // ReadWrite makes a missing catalogue, as the fixed-record open does; a read-only one is
     // still read.
-    if (!file.exists() && !file.open(QIODevice::ReadWrite))
+    if (QFile missing(m_path); !missing.exists() && !missing.open(QIODevice::ReadWrite))
         return {};
-    file.close();
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenRegularFile(m_path, &file) != FileRead::Ok)
         return {};
     *fileSize = file.size();
     if (length <= 0 || offset < 0 || offset >= *fileSize || !file.seek(offset))

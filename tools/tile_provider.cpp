@@ -1,13 +1,21 @@
 #include "tools/tile_provider.h"
 
+#include "common/outside_file.h"
 #include "common/settings.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
 namespace orvane {
+
+namespace {
+
+/** The largest tile at 4 bytes a pixel and a megabyte for headers. */
+constexpr qint64 kMaxTileFileBytes = 4 * qint64(kMaxTileSide) * kMaxTileSide + (1 << 20);
+
+} // namespace
 
 QString TileProvider::baseName(int number)
 {
@@ -19,9 +27,10 @@ QImage TileProvider::load(int number) const
     const QString folder = m_folder.isEmpty() ? DataFolder() : m_folder;
     for (const char* ext : {".png", ".bmp"}) {
         const QString path = QDir(folder).filePath(baseName(number) + QLatin1String(ext));
-        if (!QFileInfo(path).isFile())
+        QFile file;
+        if (OpenRegularFile(path, &file) != FileRead::Ok || file.size() > kMaxTileFileBytes)
             continue;
-        QImageReader reader(path);
+        QImageReader reader(&file, PictureFormatHint(path));
         // The header's size is checked before anything is decoded, so a file that claims a
         // huge picture costs nothing.
         const QSize size = reader.size();
