@@ -2,12 +2,16 @@
 #include "app/features.h"
 #include "app/widget_report.h"
 #include "app/startup_window.h"
+#include "common/profile.h"
 #include "common/qt_prompter.h"
+#include "common/stop_cleanup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    orvane::InstallStopCleanup();
+    orvane::settingsProfile(); // a relative ORVANE_PROFILE names a file of the starting folder
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
     QApplication::setWindowIcon(orvane::AppIcon());

@@ -1,6 +1,7 @@
 // orvane-tool: dungeons, links, tables and dice from the command line, with the editor's own
 // model code and no window.
 #include "cli/tool.h"
+#include "common/stop_cleanup.h"
 
 #include <QGuiApplication>
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
+    orvane::InstallStopCleanup();
     QGuiApplication app(argc, argv);
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())

@@ -34,6 +34,16 @@ bool SaveLinks(DesignWindow& window, const QString& path, const QString& directo
                                    "whole path:\n%1")
                         .arg(report.clashes.join(QLatin1Char('\n'))),
                     MsgInformation);
+    if (!report.outside.isEmpty())
+        ShowMessage(QStringLiteral("These linked files were not copied into the module, where "
+                                   "their names are symbolic links that lead out of its folder; "
+                                   "their events keep the whole path:\n%1")
+                        .arg(report.outside.join(QLatin1Char('\n'))),
+                    MsgInformation);
+    if (!report.notCopied.isEmpty())
+        ShowMessage(QStringLiteral("These linked files could not be copied into the module:\n%1")
+                        .arg(report.notCopied.join(QLatin1Char('\n'))),
+                    MsgInformation);
     if (!report.cutTexts.isEmpty())
         ShowMessage(QStringLiteral("These texts are longer than the 40 characters that the link "
                                    "file holds and were saved cut:\n%1")
