@@ -3,12 +3,12 @@
 #include "codec/byte_stream.h"
 #include "codec/compressor.h"
 #include "codec/expander.h"
+#include "codec/stop_signals.h"
 
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +33,7 @@ using PathBuffer = char[PATH_MAX + 64];
 // The unfinished file of the call that runs now, removed should SIGINT or SIGTERM stop it.
 PathBuffer g_unfinished = {};
 std::atomic<bool> g_holdsUnfinished{false};
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
-struct sigaction g_beforeCall[std::size(kStopSignals)];
-bool g_watching[std::size(kStopSignals)] = {};
+orvane::StopSignals g_callersSignals;
 
 // Only calls that are safe in a signal handler: unlink, sigaction, raise.
 void removeUnfinished(int signal)
@@ -43,12 +41,7 @@ void removeUnfinished(int signal)
     const int saved = errno;
     if (g_holdsUnfinished.exchange(false))
         unlink(g_unfinished);
-    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-        if (kStopSignals[i] == signal) {
-            sigaction(signal, &g_beforeCall[i], nullptr);
-            g_watching[i] = false;
-        }
-    }
+    g_callersSignals.giveBack(signal);
     // Blocked until this handler returns, then handled as the caller had it.
     raise(signal);
     errno = saved;
@@ -59,33 +52,13 @@ void watchUnfinished(const char* path)
 {
     std::memcpy(g_unfinished, path, std::strlen(path) + 1);
     g_holdsUnfinished = true;
-    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-        struct sigaction current
-        {
-        };
-        sigaction(kStopSignals[i], nullptr, &current);
-        if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN)
-            continue; // an ignored signal stops nothing
-        struct sigaction ours
-        {
-        };
-        ours.sa_handler = removeUnfinished;
-        sigemptyset(&ours.sa_mask);
-        for (int s : kStopSignals)
-            sigaddset(&ours.sa_mask, s);
-        ours.sa_flags = SA_RESTART;
-        g_watching[i] = sigaction(kStopSignals[i], &ours, &g_beforeCall[i]) == 0;
-    }
+    g_callersSignals.takeWith(removeUnfinished);
 }
 
 void forgetUnfinished()
 {
     g_holdsUnfinished = false;
-    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-        if (g_watching[i])
-            sigaction(kStopSignals[i], &g_beforeCall[i], nullptr);
-        g_watching[i] = false;
-    }
+    g_callersSignals.giveBackAll();
 }
 
 // A call that was killed leaves its unfinished file; one untouched this long and not locked by

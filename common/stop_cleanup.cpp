@@ -1,11 +1,12 @@
 #include "common/stop_cleanup.h"
 
+#include "codec/stop_signals.h"
+
 #include <QFile>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -31,8 +32,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 constexpr int kEntries = 16;
 Entry g_entries[kEntries];
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
-struct sigaction g_before[std::size(kSignals)];
+orvane::StopSignals g_before;
 
 // Only calls that are safe in a signal handler: unlink, rmdir, sigaction, raise.
 void onStop(int signal)
@@ -46,10 +46,7 @@ void onStop(int signal)
         if (e.state.load() == HoldsFolder)
             rmdir(e.path);
     }
-    for (size_t i = 0; i < std::size(kSignals); ++i) {
-        if (kSignals[i] == signal)
-            sigaction(signal, &g_before[i], nullptr);
-    }
+    g_before.giveBack(signal);
     // Blocked until this handler returns, then handled as before: the program ends.
     raise(signal);
     errno = saved;
@@ -60,26 +57,9 @@ void onStop(int signal)
 void InstallStopCleanup()
 {
     static bool installed = false;
-    if (installed)
-        return;
+    if (!installed)
+        g_before.takeWith(onStop);
     installed = true;
-    for (size_t i = 0; i < std::size(kSignals); ++i) {
-        struct sigaction current
-        {
-        };
-        sigaction(kSignals[i], nullptr, &current);
-        if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN)
-            continue; // started in the background: the user asked for it to go on
-        struct sigaction ours
-        {
-        };
-        ours.sa_handler = onStop;
-        sigemptyset(&ours.sa_mask);
-        for (int s : kSignals)
-            sigaddset(&ours.sa_mask, s);
-        ours.sa_flags = SA_RESTART;
-        sigaction(kSignals[i], &ours, &g_before[i]);
-    }
 }
 
 StopCleanup::StopCleanup(const QString& path, Kind kind)
