@@ -45,8 +45,9 @@ void removeLeftoverFolders(const QString& parent)
         if (!kTemporaryFolderName.match(folder.fileName()).hasMatch() || folder.isSymLink() ||
             folder.ownerId() != geteuid() || folder.lastModified().toUTC() > old)
             continue;
-        const QFileInfoList entries = QDir(folder.filePath()).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = QDir(folder.filePath())
+                                          .entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
         const bool inUse = std::any_of(entries.begin(), entries.end(), [&](const QFileInfo& e) {
             return e.lastModified().toUTC() > old;
         });

@@ -77,9 +77,9 @@ bool SaveStaysInside(const QString& path, const QString& folder)
     const QString inside = realFolder(folder);
     if (written.isEmpty() || inside.isEmpty())
         return false;
-    return written == inside || written.startsWith(inside.endsWith(QLatin1Char('/'))
-                                                       ? inside
-                                                       : inside + QLatin1Char('/'));
+    return written == inside ||
+           written.startsWith(inside.endsWith(QLatin1Char('/')) ? inside
+                                                                : inside + QLatin1Char('/'));
 }
 
 bool SaveFile::open(OpenMode mode)

@@ -73,8 +73,8 @@ QString createBeside(const QString& target, QString* error)
 {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        QFile file(info.absolutePath() + QLatin1String("/.") + info.fileName() +
-                   QLatin1Char('.') + QString::number(QRandomGenerator::global()->bounded(1u << 30)) +
+        QFile file(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+                   QString::number(QRandomGenerator::global()->bounded(1u << 30)) +
                    QLatin1String(".part"));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file.fileName();

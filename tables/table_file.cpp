@@ -92,8 +92,7 @@ private:
             return;
         }
         // The old copy is removed, not written: a name that is a link leaves its file alone.
-        const QString refusal =
-            QFileInfo(target).isSymLink() ? QString() : SaveRefusal(target);
+        const QString refusal = QFileInfo(target).isSymLink() ? QString() : SaveRefusal(target);
         if (!refusal.isEmpty()) {
             warn(QStringLiteral("%1 could not be copied to %2: %3.").arg(source, target, refusal));
             return;

@@ -53,9 +53,8 @@ void prepareTool(QProcess& p, const ToolPlace& place)
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner);
         if (place.unprivileged && geteuid() == 0) {
-            EXPECT_EQ(chown(QFile::encodeName(runtime).constData(), kUnprivilegedId,
-                            kUnprivilegedId),
-                      0);
+            EXPECT_EQ(
+                chown(QFile::encodeName(runtime).constData(), kUnprivilegedId, kUnprivilegedId), 0);
         }
         env.insert("XDG_RUNTIME_DIR", runtime);
     }
@@ -148,7 +147,7 @@ TEST(ToolTable, ImportedCsvDumpsBackAsItWas)
                            "Gem,+2D6,\"two\nlines\"\n"
                            ",,\n"
                            "Sword,15,\n"
-                           "\xc3\x89p\xc3\xa9" "e,20,Latin-1\n";
+                           "Épée,20,Latin-1\n";
     writeAll(dir.filePath("in.csv"), csv);
     const ToolRun import = tool({"table", "import", dir.filePath("in.csv"), dir.filePath("loot.tbl"),
                              "--width", "20"});
@@ -163,7 +162,7 @@ TEST(ToolTable, ImportedCsvDumpsBackAsItWas)
     EXPECT_EQ(table.width(3), 20 * 120) << "columns 1 and 2 keep no width in the file";
     EXPECT_EQ(table.cell(1, 2), "1,000");
     EXPECT_EQ(table.cell(4, 1), "Sword") << "an empty row in between is kept";
-    EXPECT_EQ(table.cell(5, 1), QString::fromUtf8("\xc3\x89p\xc3\xa9" "e"));
+    EXPECT_EQ(table.cell(5, 1), QString::fromUtf8("Épée"));
 
     const ToolRun dump = tool({"table", "dump", dir.filePath("loot.tbl")});
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
@@ -211,9 +210,8 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
         {"A,B\n1,2,3\n", "row 2 has 3 cells"},
         {"A\n\"open\n", "never closed"},
         // Table cells are Latin-1: anything else would be stored as "?".
-        {"A,B\nok,Price in \xe2\x82\xac\n",
-         "row 2, column 2 holds \"\xe2\x82\xac\", which is not a Latin-1 character"},
-        {"Name \xf0\x9f\x90\x89\nx\n", "row 1, column 1 holds \"\xf0\x9f\x90\x89\""},
+        {"A,B\nok,Price in €\n", "row 2, column 2 holds \"€\", which is not a Latin-1 character"},
+        {"Name 🐉\nx\n", "row 1, column 1 holds \"🐉\""},
         {"A\ncaf\xe9\n", "row 2, column 1 holds bytes that are not UTF-8 text"},
     };
     for (const auto& c : cases) {
@@ -536,7 +534,8 @@ TEST(ToolFiles, AFileTheUserMayNotWriteIsRefusedWithTheSystemsReason)
         QString message;
     } cases[] = {
         {{"dungeon", "import", in + "/map.png"}, "cave.dng", "%1: Permission denied"},
-        {{"table", "import", in + "/loot.csv"}, "loot.tbl",
+        {{"table", "import", in + "/loot.csv"},
+         "loot.tbl",
          "The table could not be saved to %1: Permission denied. The old file is kept."},
         {{"dungeon", "export", in + "/map.png"}, "map.png", "%1: Permission denied"},
         {{"dungeon", "print", in + "/map.png"}, "map.pdf", "%1: Permission denied"},
@@ -634,13 +633,13 @@ TEST(ToolFiles, TheNextRunRemovesOnlyOldTemporaryFoldersOfItsOwn)
     {
         const char* name;
         bool folder;
-        int age;          // of the folder and the file in it
+        int age; // of the folder and the file in it
         int fileAge;
         bool removed;
     } cases[] = {
         {"orvane-tool-AbC123", true, kLongAgo, kLongAgo, true},
-        {"orvane-tool-XyZ789", true, 60, 60, false},        // a run may be at work in it
-        {"orvane-tool-Old001", true, kLongAgo, 60, false},  // its file is being written
+        {"orvane-tool-XyZ789", true, 60, 60, false},       // a run may be at work in it
+        {"orvane-tool-Old001", true, kLongAgo, 60, false}, // its file is being written
         {"orvane-tools", true, kLongAgo, kLongAgo, false},
         {"orvane-tool-ab", true, kLongAgo, kLongAgo, false},
         {"orvane-tool-QwErTy", false, kLongAgo, kLongAgo, false},

@@ -455,9 +455,9 @@ TEST_F(CodecLibrary, TheNextCallRemovesOnlyOldUnlockedLeftoversOfItsOwnForm)
         bool removed;
     } files[] = {
         {".map.dng.123.part", kLongAgo, true},
-        {".other.bmp.77.part", kLongAgo, true},  // another file's in the same folder
+        {".other.bmp.77.part", kLongAgo, true},      // another file's in the same folder
         {"..map.dng.5.part.6.part", kLongAgo, true}, // the editor's file beside, itself unfinished
-        {".map.dng.456.part", 60, false},    // a run may still be writing it
+        {".map.dng.456.part", 60, false},            // a run may still be writing it
         {".map.dng.part", kLongAgo, false},
         {".map.dng.12a.part", kLongAgo, false},
         {"map.dng.123.part", kLongAgo, false},

@@ -1351,9 +1351,8 @@ TEST_F(DungeonFileTest, ASaveThroughALinkReplacesItsTargetAndAFolderIsAFileError
     ScriptedPrompter prompts;
     AnswerNextFileDialog(map("folder.dng"));
     action("CompressSaveMenu")->trigger();
-    EXPECT_EQ(prompts.texts(),
-              QStringList({"The dungeon cannot be saved to " + map("folder.dng") +
-                           ": Is a directory."}));
+    EXPECT_EQ(prompts.texts(), QStringList({"The dungeon cannot be saved to " + map("folder.dng") +
+                                            ": Is a directory."}));
     EXPECT_TRUE(QFileInfo(map("folder.dng")).isDir());
     EXPECT_EQ(folderEntries(mapsDir()), QStringList({"folder.dng", "link.dng", "target.dng"}));
     EXPECT_TRUE(modified());

@@ -67,7 +67,9 @@ QList<SaveCase> everySave()
              return SaveTable(table, path, QFileInfo(path).absolutePath(), error);
          }},
         {"value file or saved story", "monster.dat",
-         [](const QString& path, QString* error) { return ReplaceFile(path, "Orc\r\n", error); }},
+         [](const QString& path, QString* error) {
+             return ReplaceFile(path, "Orc\r\n", error);
+         }},
         {"graphics catalogue", "item.dat",
          [](const QString& path, QString* error) {
              ItemRecord door;
@@ -75,9 +77,7 @@ QList<SaveCase> everySave()
              return ItemCatalogue::write(path, {door}, error);
          }},
         {"profile", "orvane.ini",
-         [](const QString& path, QString*) {
-             return Profile(path).write("ORVANE", "WID", " 7");
-         },
+         [](const QString& path, QString*) { return Profile(path).write("ORVANE", "WID", " 7"); },
          false},
     };
 }
@@ -102,8 +102,9 @@ protected:
     /** The folder's names, sorted as QStringList::sort sorts. */
     QStringList entries() const
     {
-        QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System |
-                                                       QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }

@@ -40,7 +40,10 @@ public:
 
     /** Whether the effective user may write path, as open() decides (access() asks for the
      * real user, which stays root). */
-    static bool mayWrite(const char* path) { return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0; }
+    static bool mayWrite(const char* path)
+    {
+        return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+    }
 
 private:
     bool m_wasRoot = false;
