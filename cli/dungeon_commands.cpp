@@ -1,5 +1,6 @@
 #include "cli/links_commands.h"
 #include "cli/tool.h"
+#include "codec/stop_signals.h"
 #include "common/profile.h"
 #include "common/save_file.h"
 #include "common/settings.h"
@@ -72,10 +73,13 @@ public:
     TemporaryDataFolder()
     {
         removeLeftoverFolders(QDir::tempPath());
-        m_dir.emplace(QDir::tempPath() + QLatin1Char('/') + kTemporaryFolderPrefix +
-                      QStringLiteral("XXXXXX"));
-        if (m_dir->isValid())
-            m_onStop.emplace(m_dir->path(), StopCleanup::Folder);
+        {
+            const StopsHeld held; // no stop between the folder's making and its noting
+            m_dir.emplace(QDir::tempPath() + QLatin1Char('/') + kTemporaryFolderPrefix +
+                          QStringLiteral("XXXXXX"));
+            if (m_dir->isValid())
+                m_onStop.emplace(m_dir->path(), StopCleanup::Folder);
+        }
         settings().Path = m_dir->path() + QLatin1Char('/');
     }
     bool isValid() const { return m_dir->isValid(); }

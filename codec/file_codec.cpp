@@ -47,13 +47,6 @@ void removeUnfinished(int signal)
     errno = saved;
 }
 
-/** From here until forgetUnfinished(), SIGINT and SIGTERM remove path before they act. */
-void watchUnfinished(const char* path)
-{
-    std::memcpy(g_unfinished, path, std::strlen(path) + 1);
-    g_holdsUnfinished = true;
-    g_callersSignals.takeWith(removeUnfinished);
-}
 
 void forgetUnfinished()
 {
@@ -119,6 +112,27 @@ void removeLeftoversBeside(const char* target)
 
 // Writes into created a new, unique file name beside target and creates that file, locked for
 // as long as it is open; -1 when the folder does not allow it.
+int createBeside(const char* target, PathBuffer& created);
+
+/** createBeside, and from the moment the file exists until forgetUnfinished(), SIGINT and
+ * SIGTERM remove it before they act. */
+int createWatched(const char* target, PathBuffer& created)
+{
+    g_callersSignals.takeWith(removeUnfinished);
+    int fd;
+    {
+        const orvane::StopsHeld held;
+        fd = createBeside(target, created);
+        if (fd >= 0) {
+            std::memcpy(g_unfinished, created, std::strlen(created) + 1);
+            g_holdsUnfinished = true;
+        }
+    }
+    if (fd < 0)
+        g_callersSignals.giveBackAll();
+    return fd;
+}
+
 int createBeside(const char* target, PathBuffer& created)
 {
     static unsigned counter = 0;
@@ -194,10 +208,9 @@ public:
         }
 
         removeLeftoversBeside(m_targetPath);
-        const int fd = createBeside(m_targetPath, m_partPath);
+        const int fd = createWatched(m_targetPath, m_partPath);
         if (fd < 0)
             return FileResult::DestinationUnwritable;
-        watchUnfinished(m_partPath);
         if (exists) {
             // The replacement keeps what the old file allowed and, where permitted, its owner.
             fchmod(fd, existing.st_mode & 07777);

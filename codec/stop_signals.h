@@ -58,4 +58,25 @@ struct StopSignals
     }
 };
 
+/** Holds SIGINT and SIGTERM back from the calling thread for as long as it lives, so that no
+ * stop falls between making a file and noting it for removal. */
+class StopsHeld
+{
+public:
+    StopsHeld()
+    {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int s : StopSignals::kSignals)
+            sigaddset(&stops, s);
+        pthread_sigmask(SIG_BLOCK, &stops, &m_before);
+    }
+    ~StopsHeld() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    StopsHeld(const StopsHeld&) = delete;
+    StopsHeld& operator=(const StopsHeld&) = delete;
+
+private:
+    sigset_t m_before;
+};
+
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "design/dungeon_file.h"
 
 #include "codec/codec_client.h"
+#include "codec/stop_signals.h"
 #include "common/save_file.h"
 #include "common/settings.h"
 #include "common/stop_cleanup.h"
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <optional>
 
 namespace orvane {
 
@@ -95,10 +97,15 @@ bool compressInPlaceOf(const QString& source, const QString& target, QString* er
         // A device or pipe is written in place; there is nothing to rename over.
         return dungeonCodec().compress(source, target, error);
     }
-    const QString beside = createBeside(target, error);
-    if (beside.isEmpty())
-        return false;
-    const StopCleanup besideGoesOnStop(beside);
+    QString beside;
+    std::optional<StopCleanup> besideGoesOnStop;
+    {
+        const StopsHeld held;
+        beside = createBeside(target, error);
+        if (beside.isEmpty())
+            return false;
+        besideGoesOnStop.emplace(beside);
+    }
     if (!dungeonCodec().compress(source, beside, error)) {
         QFile::remove(beside);
         return false;
