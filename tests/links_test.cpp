@@ -32,6 +32,7 @@
 #include "tables/table_model.h"
 #include "tables/table_result.h"
 #include "test_files.h"
+#include "unprivileged.h"
 #include "tools/tool_selection.h"
 #include <QAction>
 #include <QApplication>
@@ -455,6 +456,30 @@ TEST_F(LinkFileTest, AModuleSavedIntoItsOwnFolderKeepsItsFilesAndNamesClashesAre
     EXPECT_EQ(loaded.record(0)->Text[1], dir.path() + "/door.wav");
     EXPECT_EQ(loaded.record(1)->Text[1], path("a/door.wav")); // kept whole, not joined
     EXPECT_EQ(loaded.record(2)->Text[1], path("b/door.wav"));
+}
+
+TEST_F(LinkFileTest, AModuleCopyOverAFileTheUserMayNotWriteIsToldAndNotMade)
+{
+    // Anyone may add and rename files in the folders: only the file's own mode protects it.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    QDir().mkpath(path("src"));
+    writeAll(path("src/roar.wav"), "our roar");
+    writeAll(path("roar.wav"), "theirs");
+    ASSERT_TRUE(QFile::setPermissions(path("roar.wav"), QFileDevice::ReadOwner |
+                                                            QFileDevice::ReadGroup |
+                                                            QFileDevice::ReadOther));
+    EventTable table;
+    create(table, {0, 0}, {10, 10});
+    setUp(table, 0, event(PlayWave, {}, path("src/roar.wav")));
+    LinkSaveReport report;
+    {
+        Unprivileged user;
+        ASSERT_TRUE(user.active());
+        report = WriteLinkFile(table, dungeon(), folder(), true);
+    }
+    EXPECT_TRUE(report.written) << report.error.toStdString();
+    EXPECT_EQ(readAll(path("roar.wav")), "theirs");
+    EXPECT_EQ(report.notCopied, QStringList({path("src/roar.wav") + ": Permission denied"}));
 }
 
 TEST_F(LinkFileTest, TextsTooLongForTheirFieldsAreToldAndCut)
