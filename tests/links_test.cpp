@@ -32,8 +32,8 @@
 #include "tables/table_model.h"
 #include "tables/table_result.h"
 #include "test_files.h"
-#include "unprivileged.h"
 #include "tools/tool_selection.h"
+#include "unprivileged.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
