@@ -1,11 +1,11 @@
 #include "adventure/adventure_folder.h"
 
 #include "common/program_paths.h"
+#include "common/save_file.h"
 #include "common/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace orvane {
 
@@ -32,7 +32,7 @@ FileRead ReadSmallFile(const QString& path, QByteArray* bytes)
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

@@ -6,6 +6,9 @@
 #include "common/about.h"
 #include "common/qt_prompter.h"
 #include "design/canvas.h"
+#include "common/profile.h"
+#include "common/qt_prompter.h"
+#include "common/stop_cleanup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +23,8 @@ int main(int argc, char** argv)
     if (answered >= 0)
         return answered;
 
+    orvane::InstallStopCleanup();
+    orvane::settingsProfile(); // a relative ORVANE_PROFILE names a file of the starting folder
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
     QApplication::setApplicationVersion(QLatin1String(orvane::ProgramVersion()));

@@ -1,13 +1,17 @@
 #include "cli/links_commands.h"
 #include "cli/tool.h"
 #include "common/outside_file.h"
+#include "codec/stop_signals.h"
 #include "common/profile.h"
+#include "common/save_file.h"
 #include "common/settings.h"
+#include "common/stop_cleanup.h"
 #include "design/canvas.h"
 #include "design/dungeon_file.h"
 #include "design/grid.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,27 +20,74 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unistd.h>
 
 namespace orvane::cli {
 
 namespace {
 
+const QString kTemporaryFolderPrefix = QStringLiteral("orvane-tool-");
+const QRegularExpression kTemporaryFolderName(QStringLiteral("^orvane-tool-[A-Za-z0-9]{6}$"));
+
+/** Removes the tool's temporary folders in parent that killed runs left: the user's own, with
+ * nothing in them touched for kLeftoverSeconds. Only their files go; a folder inside stays. */
+void removeLeftoverFolders(const QString& parent)
+{
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSeconds);
+    const QFileInfoList folders =
+        QDir(parent).entryInfoList({kTemporaryFolderPrefix + QLatin1Char('*')},
+                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : folders) {
+        if (!kTemporaryFolderName.match(folder.fileName()).hasMatch() || folder.isSymLink() ||
+            folder.ownerId() != geteuid() || folder.lastModified().toUTC() > old)
+            continue;
+        const QFileInfoList entries = QDir(folder.filePath())
+                                          .entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
+        const bool inUse = std::any_of(entries.begin(), entries.end(), [&](const QFileInfo& e) {
+            return e.lastModified().toUTC() > old;
+        });
+        if (inUse)
+            continue;
+        for (const QFileInfo& e : entries) {
+            if (e.isSymLink() || !e.isDir())
+                QFile::remove(e.filePath());
+        }
+        QDir().rmdir(folder.filePath());
+    }
+}
+
 /**
  * The dungeon's temporary files go to a folder of the tool's own, not to the user's data
- * folder, which may not exist and where the editor may be at work.
+ * folder, which may not exist and where the editor may be at work. SIGINT and SIGTERM remove
+ * it; what a killed run left is removed by the next run that makes one.
  */
 class TemporaryDataFolder
 {
 public:
-    TemporaryDataFolder() { settings().Path = m_dir.path() + QLatin1Char('/'); }
-    bool isValid() const { return m_dir.isValid(); }
+    TemporaryDataFolder()
+    {
+        removeLeftoverFolders(QDir::tempPath());
+        {
+            const StopsHeld held; // no stop between the folder's making and its noting
+            m_dir.emplace(QDir::tempPath() + QLatin1Char('/') + kTemporaryFolderPrefix +
+                          QStringLiteral("XXXXXX"));
+            if (m_dir->isValid())
+                m_onStop.emplace(m_dir->path(), StopCleanup::Folder);
+        }
+        settings().Path = m_dir->path() + QLatin1Char('/');
+    }
+    bool isValid() const { return m_dir->isValid(); }
 
 private:
-    QTemporaryDir m_dir;
+    std::optional<StopCleanup> m_onStop; // held until the folder is gone
+    std::optional<QTemporaryDir> m_dir;
 };
 
 bool loadDungeon(const QString& path, QImage* picture, QString* error)
@@ -59,7 +110,7 @@ bool loadDungeon(const QString& path, QImage* picture, QString* error)
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
@@ -100,10 +151,11 @@ QByteArray universalVtt(const QImage& picture, double grid)
  * Prints picture at its true size (96 canvas pixels to the inch) over as many pages as it
  * takes, each with its row and column above and thin lines where it meets its neighbours.
  */
-bool printTrueSize(const QImage& picture, const QString& path, QPageSize::PageSizeId pageId,
+bool printTrueSize(const QImage& picture, QFileDevice& file, QPageSize::PageSizeId pageId,
                    QString* error)
 {
-    QPdfWriter writer(path);
+    const QString path = file.fileName();
+    QPdfWriter writer(&file);
     writer.setResolution(Canvas::kPixelsPerInch); // one device pixel is one canvas pixel
     writer.setPageSize(QPageSize(pageId));
     writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -224,7 +276,13 @@ int printDungeon(Arguments args)
         const Settings& s = settings();
         PaintSquareGrid(picture, s.OFF, s.ste, s.GRIDS);
     }
-    return printTrueSize(picture, out, page, &error) ? 0 : Fail(error);
+    // Written as every other file: in place of the old one only once it is whole.
+    SaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(QStringLiteral("%1: %2").arg(out, file.errorString()));
+    if (!printTrueSize(picture, file, page, &error))
+        return Fail(error);
+    return file.commit() ? 0 : Fail(QStringLiteral("%1: %2").arg(out, file.errorString()));
 }
 
 int importPicture(Arguments args)

@@ -3,6 +3,7 @@
 #include "cli/tool.h"
 #include "common/about.h"
 #include "design/canvas.h"
+#include "common/stop_cleanup.h"
 
 #include <QGuiApplication>
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
+    orvane::InstallStopCleanup();
     QGuiApplication app(argc, argv);
     orvane::AllowCanvasSizedPictures();
     QStringList words = QCoreApplication::arguments().mid(1);

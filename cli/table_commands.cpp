@@ -4,6 +4,7 @@
 #include "tables/table_file.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace orvane::cli {
 
@@ -15,6 +16,16 @@ namespace {
  */
 constexpr qint64 kLargestCsv =
     qint64(kTableRows + 1) * (kMostDataColumns * (2 * 3 * kCellLength + 3) + 2);
+
+/** Where text first holds a character that a table cannot store (its cells are Latin-1), or -1. */
+qsizetype firstOutsideLatin1(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() > 0xff)
+            return i;
+    }
+    return -1;
+}
 
 int dump(const QString& path)
 {
@@ -84,8 +95,11 @@ int import(Arguments args)
                         .arg(csvPath)
                         .arg(kMostDataColumns)
                         .arg(kTableRows));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(csv);
+    const bool notUtf8 = utf8.hasError();
     QList<QStringList> rows;
-    if (!ParseCsv(QString::fromUtf8(csv), &rows, &error))
+    if (!ParseCsv(text, &rows, &error))
         return Fail(QStringLiteral("%1: %2").arg(csvPath, error));
     if (rows.isEmpty())
         return Fail(QStringLiteral("%1: no column names on the first line").arg(csvPath));
@@ -123,6 +137,17 @@ int import(Arguments args)
                                 .arg(c + 1)
                                 .arg(fields.at(c).size())
                                 .arg(kCellLength));
+            // A character a table cannot hold would be stored as "?", so the file is refused.
+            if (const qsizetype at = firstOutsideLatin1(fields.at(c)); at >= 0) {
+                const QString where =
+                    QStringLiteral("%1: row %2, column %3").arg(csvPath).arg(r + 1).arg(c + 1);
+                if (notUtf8 && fields.at(c).at(at) == QChar::ReplacementCharacter)
+                    return Fail(where + QStringLiteral(" holds bytes that are not UTF-8 text"));
+                const int length = fields.at(c).at(at).isHighSurrogate() ? 2 : 1;
+                return Fail(where + QStringLiteral(" holds \"%1\", which is not a Latin-1 "
+                                                   "character and cannot stand in a table")
+                                        .arg(fields.at(c).mid(at, length)));
+            }
             if (r == 0)
                 table.setName(int(c) + 1, fields.at(c));
             else

@@ -3,6 +3,7 @@
 #include "codec/orvane_codec.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,14 +21,38 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool destinationWritable(const std::string& path)
+/** The platform's reason why destination cannot be written, or nothing when it can be. */
+std::string unwritableReason(const std::string& path)
 {
+    std::string folder = folderOf(path);
     struct stat info
     {
     };
-    if (stat(path.c_str(), &info) == 0)
-        return !S_ISDIR(info.st_mode) && access(path.c_str(), W_OK) == 0;
-    return access(folderOf(path).c_str(), W_OK | X_OK) == 0;
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return std::strerror(EISDIR);
+        // The effective user's right, as the library's open checks it.
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            return std::strerror(errno);
+        if (!S_ISREG(info.st_mode))
+            return {}; // written in place
+        // The new file is made beside the one that a link leads to.
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            folder = folderOf(real);
+            std::free(real);
+        }
+    } else if (errno != ENOENT) {
+        return std::strerror(errno);
+    } else {
+        struct stat link
+        {
+        };
+        if (lstat(path.c_str(), &link) == 0)
+            return "it is a symbolic link to nothing";
+    }
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 /** What kind of thing other than a regular file path names. */
@@ -95,8 +120,9 @@ std::string DescribeFailure(Direction direction, const std::string& source,
     if (stat(destination.c_str(), &destinationInfo) == 0 &&
         destinationInfo.st_dev == sourceInfo.st_dev && destinationInfo.st_ino == sourceInfo.st_ino)
         return source + " and " + destination + " are the same file.";
-    if (!destinationWritable(destination))
-        return "Cannot write " + destination + ".";
+    const std::string refusal = unwritableReason(destination);
+    if (!refusal.empty())
+        return "Cannot write " + destination + ": " + refusal + ".";
     if (direction == Direction::Expand)
         return "Cannot expand " + source + ": it is damaged or incomplete, or " + destination +
                " could not be written.";

@@ -4,14 +4,19 @@
 #include "codec/compressor.h"
 #include "codec/expander.h"
 #include "codec/stream_scan.h"
+#include "codec/stop_signals.h"
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +29,111 @@ using StreamOperation = CodecResult (*)(CodecState&, ByteSource&, ByteSink&);
 // Paths live in fixed buffers: a call allocates nothing but its two streams.
 using PathBuffer = char[PATH_MAX + 64];
 
-// Writes into created a new, unique file name beside target and creates that file; -1 when the
-// folder does not allow it.
+// ---- Unfinished files: ".NAME.NUMBER.part" beside the destination, locked while written ----
+
+// The unfinished file of the call that runs now, removed should SIGINT or SIGTERM stop it.
+PathBuffer g_unfinished = {};
+std::atomic<bool> g_holdsUnfinished{false};
+orvane::StopSignals g_callersSignals;
+
+// Only calls that are safe in a signal handler: unlink, sigaction, raise.
+void removeUnfinished(int signal)
+{
+    const int saved = errno;
+    if (g_holdsUnfinished.exchange(false))
+        unlink(g_unfinished);
+    g_callersSignals.giveBack(signal);
+    // Blocked until this handler returns, then handled as the caller had it.
+    raise(signal);
+    errno = saved;
+}
+
+
+void forgetUnfinished()
+{
+    g_holdsUnfinished = false;
+    g_callersSignals.giveBackAll();
+}
+
+// A call that was killed leaves its unfinished file; one untouched this long and not locked by
+// a call still at work is such a leftover.
+constexpr time_t kLeftoverSeconds = 60 * 60;
+
+/** Whether name has the form ".NAME.NUMBER.part" of the unfinished files. */
+bool isUnfinishedName(const char* name)
+{
+    static const char kSuffix[] = ".part";
+    const size_t length = std::strlen(name);
+    const size_t end = length - (sizeof kSuffix - 1);
+    if (length < sizeof kSuffix + 3 || name[0] != '.' || std::strcmp(name + end, kSuffix) != 0)
+        return false;
+    size_t digits = end;
+    while (digits > 0 && std::isdigit((unsigned char)name[digits - 1]))
+        --digits;
+    return digits < end && digits >= 3 && name[digits - 1] == '.';
+}
+
+/** Removes, from the folder of target, the unfinished files that calls stopped by force left:
+ * regular files of the caller's of that name form, old and not locked. */
+void removeLeftoversBeside(const char* target)
+{
+    const char* slash = std::strrchr(target, '/');
+    PathBuffer folder;
+    if (!slash)
+        std::strcpy(folder, ".");
+    else if (slash == target)
+        std::strcpy(folder, "/");
+    else
+        std::snprintf(folder, sizeof folder, "%.*s", int(slash - target), target);
+    DIR* listing = opendir(folder);
+    if (!listing)
+        return;
+    const int dirFd = dirfd(listing);
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(listing)) {
+        if (!isUnfinishedName(entry->d_name))
+            continue;
+        struct stat info
+        {
+        };
+        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+            now - info.st_mtime < kLeftoverSeconds)
+            continue;
+        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Where the file system has no locks, the age alone tells.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            unlinkat(dirFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// Writes into created a new, unique file name beside target and creates that file, locked for
+// as long as it is open; -1 when the folder does not allow it.
+int createBeside(const char* target, PathBuffer& created);
+
+/** createBeside, and from the moment the file exists until forgetUnfinished(), SIGINT and
+ * SIGTERM remove it before they act. */
+int createWatched(const char* target, PathBuffer& created)
+{
+    g_callersSignals.takeWith(removeUnfinished);
+    int fd;
+    {
+        const orvane::StopsHeld held;
+        fd = createBeside(target, created);
+        if (fd >= 0) {
+            std::memcpy(g_unfinished, created, std::strlen(created) + 1);
+            g_holdsUnfinished = true;
+        }
+    }
+    if (fd < 0)
+        g_callersSignals.giveBackAll();
+    return fd;
+}
+
 int createBeside(const char* target, PathBuffer& created)
 {
     static unsigned counter = 0;
@@ -44,8 +152,10 @@ int createBeside(const char* target, PathBuffer& created)
         if (length < 0 || size_t(length) >= sizeof created)
             return -1;
         const int fd = ::open(created, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        if (fd >= 0) {
+            flock(fd, LOCK_EX | LOCK_NB);
             return fd;
+        }
         if (errno != EEXIST)
             return -1;
     }
@@ -60,8 +170,10 @@ public:
     {
         if (m_file)
             std::fclose(m_file);
-        if (m_partPath[0] != 0)
+        if (m_partPath[0] != 0) {
             unlink(m_partPath);
+            forgetUnfinished();
+        }
     }
 
     FileResult open(const char* path, const struct stat& source)
@@ -80,7 +192,8 @@ public:
                 m_file = std::fopen(path, "wbe");
                 return m_file ? FileResult::Ok : FileResult::DestinationUnwritable;
             }
-            if (access(path, W_OK) != 0)
+            // The effective user's right, as open() checks it (access() asks for the real one).
+            if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0)
                 return FileResult::DestinationUnwritable;
             if (!realpath(path, m_targetPath))
                 return FileResult::DestinationUnwritable;
@@ -95,7 +208,8 @@ public:
             std::strcpy(m_targetPath, path);
         }
 
-        const int fd = createBeside(m_targetPath, m_partPath);
+        removeLeftoversBeside(m_targetPath);
+        const int fd = createWatched(m_targetPath, m_partPath);
         if (fd < 0)
             return FileResult::DestinationUnwritable;
         if (exists) {
@@ -131,6 +245,7 @@ public:
         if (rename(m_partPath, m_targetPath) != 0)
             return false;
         m_partPath[0] = 0;
+        forgetUnfinished();
         return true;
     }
 

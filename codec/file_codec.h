@@ -35,6 +35,7 @@ struct ExpandBounds
  * stream was written and flushed to disk; on any failure that file is removed and the destination
  * stays as it was. A symbolic link as destination is followed; an existing destination that is a
  * device or a pipe is written in place. The new file keeps the mode of the one it replaces.
+ * The unfinished file, its leftovers and SIGINT and SIGTERM are handled as DOIT tells.
  * A source that fails while being read is compressed up to that point.
  */
 FileResult CompressPath(CodecState& state, const char* source, const char* destination);

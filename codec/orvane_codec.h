@@ -53,11 +53,16 @@ extern "C" {
  * source and destination are the same file (same device and inode); the destination cannot be
  * created or written. A source whose reading fails part way is compressed up to that point.
  *
- * The stream is written to a new file in the destination's folder that replaces the destination
- * only once it is complete, so after a 0 the destination is exactly as before (or still absent).
- * An existing destination that is not a regular file (a device, a pipe) is written in place.
- * Never reads or writes any other file; never ends the calling program. Calls must not overlap:
- * the library has one set of tables and no lock.
+ * The stream is written to a new file ".NAME.NUMBER.part" in the destination's folder (NAME the
+ * destination's), locked while it is written, that replaces the destination only once it is
+ * complete, so after a 0 the destination is exactly as before (or still absent). An existing
+ * destination that is not a regular file (a device, a pipe) is written in place. A destination
+ * the effective user may not write is refused (root may replace a read-only file). While that
+ * file is written, SIGINT and SIGTERM first remove it and then act as the caller had them (an
+ * ignored signal is left alone); the caller's handlers are back when the call returns. Files of
+ * that name form in the same folder that a killed call left (the caller's own, untouched for an
+ * hour and not locked) are removed. Never reads or writes any other file; never ends the
+ * calling program. Calls must not overlap: the library has one set of tables and no lock.
  */
 ORVANE_API uint16_t DOIT(int16_t guard, const char* source, const char* destination);
 

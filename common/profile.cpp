@@ -2,11 +2,11 @@
 
 #include "common/number_text.h"
 #include "common/outside_file.h"
+#include "common/save_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QByteArrayList>
 
@@ -90,8 +90,10 @@ bool isBlank(const QByteArray& line)
 QString Profile::defaultPath()
 {
     const QString overridden = qEnvironmentVariable("ORVANE_PROFILE");
+    // A relative name is the file of the folder the program started in, whatever folder the
+    // program goes to later.
     if (!overridden.isEmpty())
-        return overridden;
+        return QFileInfo(overridden).absoluteFilePath();
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty())
         config = QDir::homePath() + QStringLiteral("/.config");
@@ -156,7 +158,7 @@ bool Profile::writeBytes(const QString& section, const QString& key, const QByte
     }
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
+    SaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(lines.join('\n') + '\n');

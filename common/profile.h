@@ -18,8 +18,8 @@ class Profile
 public:
     explicit Profile(QString filePath) : m_path(std::move(filePath)) {}
 
-    /** The user's profile: $ORVANE_PROFILE, else $XDG_CONFIG_HOME/orvane.ini
-     * (~/.config/orvane.ini). */
+    /** The user's profile: $ORVANE_PROFILE (a relative one taken from the current folder),
+     * else $XDG_CONFIG_HOME/orvane.ini (~/.config/orvane.ini). */
     static QString defaultPath();
 
     const QString& path() const { return m_path; }
@@ -44,7 +44,8 @@ private:
     QString m_path;
 };
 
-/** The profile that ReadSetting and WriteSetting use; defaults to Profile::defaultPath(). */
+/** The profile that ReadSetting and WriteSetting use; defaults to Profile::defaultPath() as it
+ * was at the first call, which the programs make at their start. */
 Profile& settingsProfile();
 /** Points ReadSetting and WriteSetting at another file (tests, other users). */
 void setSettingsProfilePath(const QString& path);

@@ -3,6 +3,7 @@
 #include "common/design_registry.h"
 #include "common/dialog_exchange.h"
 #include "common/prompter.h"
+#include "common/save_file.h"
 #include "common/settings.h"
 #include "common/wait_cursor.h"
 #include "design/canvas_view.h"
@@ -96,6 +97,12 @@ void SaveDungeon(DesignWindow& window)
     const QString path = exchange.Text;
     if (refuseTemporaryFile(path))
         return;
+    // A file the user may not write is told before any part of the save is written.
+    if (const QString refusal = SaveRefusal(path); !refusal.isEmpty()) {
+        ShowMessage(QStringLiteral("The dungeon cannot be saved to %1: %2.").arg(path, refusal),
+                    MsgInformation);
+        return;
+    }
     std::optional<WaitCursor> wait(std::in_place);
 
     // Only a ticked save is a module save; the next one without the tick is a plain save.
@@ -104,7 +111,6 @@ void SaveDungeon(DesignWindow& window)
     exchange.MakeModule = 0;
     if (linkFile().save)
         linkFile().save(window, path, JoinPath(exchange.Directory, QString()), module);
-    window.setWindowTitle(path);
     enterDataFolder();
 
     window.canvas().commit();
@@ -112,9 +118,11 @@ void SaveDungeon(DesignWindow& window)
     enterDataFolder();
     wait.reset();
     if (!saved) {
+        // The caption names the file the map is in, which is still the one it was.
         ShowMessage(QStringLiteral("File Error"), MsgInformation);
         return;
     }
+    window.setWindowTitle(path);
     designRegistry().document(window.slot()).Modified = false;
 }
 

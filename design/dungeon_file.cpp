@@ -1,8 +1,11 @@
 #include "design/dungeon_file.h"
 
 #include "codec/codec_client.h"
+#include "codec/stop_signals.h"
 #include "common/outside_file.h"
+#include "common/save_file.h"
 #include "common/settings.h"
+#include "common/stop_cleanup.h"
 #include "design/canvas.h"
 
 #include <QDir>
@@ -10,9 +13,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cstdio>
+#include <optional>
 
 namespace orvane {
 
@@ -36,15 +40,6 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-/** The file a save replaces: the target of a symbolic link, else path itself. */
-QString saveTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFileInfo(info.symLinkTarget()).absoluteFilePath();
-    return info.absoluteFilePath();
-}
-
 /** path as the file system names it, also when the file itself does not exist yet. */
 QString canonical(const QString& path)
 {
@@ -59,9 +54,11 @@ QString canonical(const QString& path)
 
 bool writeBitmap(const QImage& picture, const QString& path, QString* error)
 {
-    // A scratch file, deleted right after the compression: nothing to keep safe on disk.
+    // A scratch file, deleted right after the compression: nothing to keep safe on disk. A
+    // leftover goes first, so that a link left in its place is not written through.
+    QFile::remove(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         setError(error, file.errorString());
         return false;
     }
@@ -80,6 +77,26 @@ bool writeBitmap(const QImage& picture, const QString& path, QString* error)
     return ok;
 }
 
+/** A new empty file ".NAME.NUMBER.part" beside target, of the form the library gives its own
+ * unfinished files, so that a later save clears it away should this run be killed. */
+QString createBeside(const QString& target, QString* error)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QFile file(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+                   QString::number(QRandomGenerator::global()->bounded(1u << 30)) +
+                   QLatin1String(".part"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (file.exists())
+            continue;
+        setError(error, file.errorString());
+        return QString();
+    }
+    setError(error, QStringLiteral("No new file can be made beside %1.").arg(target));
+    return QString();
+}
+
 /** Compresses source into a new file beside target and renames it over target. */
 bool compressInPlaceOf(const QString& source, const QString& target, QString* error)
 {
@@ -88,27 +105,31 @@ bool compressInPlaceOf(const QString& source, const QString& target, QString* er
         // A device or pipe is written in place; there is nothing to rename over.
         return dungeonCodec().compress(source, target, error);
     }
-    QTemporaryFile beside(existing.absolutePath() + QLatin1String("/.") + existing.fileName() +
-                          QLatin1String(".XXXXXX"));
-    if (!beside.open()) {
-        setError(error, beside.errorString());
+    QString beside;
+    std::optional<StopCleanup> besideGoesOnStop;
+    {
+        const StopsHeld held;
+        beside = createBeside(target, error);
+        if (beside.isEmpty())
+            return false;
+        besideGoesOnStop.emplace(beside);
+    }
+    if (!dungeonCodec().compress(source, beside, error)) {
+        QFile::remove(beside);
         return false;
     }
-    beside.close();
-    if (!dungeonCodec().compress(source, beside.fileName(), error))
-        return false;
     const QFileDevice::Permissions permissions =
         existing.isFile() ? QFile::permissions(target)
                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                 QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(beside.fileName(), permissions);
+    QFile::setPermissions(beside, permissions);
     // rename() replaces the old file in one step; QFile::rename would refuse an existing one.
-    if (std::rename(QFile::encodeName(beside.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(target).constData()) !=
+        0) {
         setError(error, QStringLiteral("Cannot replace %1.").arg(target));
+        QFile::remove(beside);
         return false;
     }
-    beside.setAutoRemove(false);
     return true;
 }
 
@@ -143,10 +164,17 @@ bool IsDungeonTemporaryFile(const QString& path)
 
 bool SaveDungeonFile(const QImage& picture, const QString& path, QString* error)
 {
+    // The rename below would replace a file that its owner has made read-only.
+    const QString refusal = SaveRefusal(path);
+    if (!refusal.isEmpty()) {
+        setError(error, refusal);
+        return false;
+    }
     const QString temporary = SaveTemporaryFile();
+    const StopCleanup temporaryGoesOnStop(temporary);
     if (!writeBitmap(picture, temporary, error))
         return false;
-    const bool compressed = compressInPlaceOf(temporary, saveTarget(path), error);
+    const bool compressed = compressInPlaceOf(temporary, SaveTarget(path), error);
     const bool removed = QFile::remove(temporary);
     if (compressed && !removed)
         setError(error, QStringLiteral("Cannot delete %1.").arg(temporary));
@@ -176,6 +204,7 @@ DungeonLoad LoadDungeonFile(const QString& path)
 
     load.kind = DungeonLoad::Expanded;
     const QString temporary = LoadTemporaryFile();
+    const StopCleanup temporaryGoesOnStop(temporary);
     if (QFileInfo::exists(temporary))
         QFile::remove(temporary);
     dungeonCodec().expand(path, temporary, &load.error);

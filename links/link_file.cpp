@@ -28,17 +28,18 @@ bool SaveLinks(DesignWindow& window, const QString& path, const QString& directo
         ShowMessage(
             QStringLiteral("The events could not be saved in %1: %2").arg(linkPath, report.error),
             MsgInformation);
-    if (!report.clashes.isEmpty())
-        ShowMessage(QStringLiteral("These linked files were not copied into the module, which "
-                                   "holds another file of the same name; their events keep the "
-                                   "whole path:\n%1")
-                        .arg(report.clashes.join(QLatin1Char('\n'))),
-                    MsgInformation);
-    if (!report.cutTexts.isEmpty())
-        ShowMessage(QStringLiteral("These texts are longer than the 40 characters that the link "
-                                   "file holds and were saved cut:\n%1")
-                        .arg(report.cutTexts.join(QLatin1Char('\n'))),
-                    MsgInformation);
+    const auto tell = [](const QStringList& names, const char* text) {
+        if (!names.isEmpty())
+            ShowMessage(QLatin1String(text) + names.join(QLatin1Char('\n')), MsgInformation);
+    };
+    tell(report.clashes, "These linked files were not copied into the module, which holds "
+                         "another file of the same name; their events keep the whole path:\n");
+    tell(report.outside, "These linked files were not copied into the module, where their names "
+                         "are symbolic links that lead out of its folder; their events keep the "
+                         "whole path:\n");
+    tell(report.notCopied, "These linked files could not be copied into the module:\n");
+    tell(report.cutTexts, "These texts are longer than the 40 characters that the link file "
+                          "holds and were saved cut:\n");
     return report.written;
 }
 

@@ -2,13 +2,13 @@
 
 #include "common/outside_file.h"
 #include "common/program_paths.h"
+#include "common/save_file.h"
 #include "design/canvas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -33,27 +33,36 @@ bool sameFile(const QString& a, const QString& b)
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-/** Copies source over target, replacing target only when the whole copy succeeded. */
-bool copyOver(const QString& source, const QString& target)
+/** Whether path is a symbolic link whose file lies outside folder, where nothing of a save
+ * beside a dungeon may be written. */
+bool leadsOutside(const QString& path, const QString& folder)
+{
+    return QFileInfo(path).isSymLink() && !SaveStaysInside(path, folder);
+}
+
+/** Copies source over target, replacing target only when the whole copy succeeded; the reason
+ * when it did not. */
+QString copyOver(const QString& source, const QString& target)
 {
     QFile in;
-    if (OpenRegularFile(source, &in) != FileRead::Ok)
-        return false;
-    QSaveFile out(target);
+    QString reason;
+    if (OpenRegularFile(source, &in, &reason) != FileRead::Ok)
+        return reason;
+    SaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return out.errorString();
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size()) {
             out.cancelWriting();
-            return false;
+            return out.errorString();
         }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
-        return false;
+        return in.errorString();
     }
-    return out.commit();
+    return out.commit() ? QString() : out.errorString();
 }
 
 bool soundArea(const EventRecord& r)
@@ -68,22 +77,29 @@ bool soundArea(const EventRecord& r)
 class ModuleCopies
 {
 public:
-    ModuleCopies(const QString& directory, const TableConversion& convert)
-        : m_directory(directory), m_convert(convert)
+    ModuleCopies(const QString& directory, const TableConversion& convert, QStringList* failed)
+        : m_directory(directory), m_convert(convert), m_failed(failed)
     {
     }
 
     /** A file of the save itself, which no linked file may replace. */
     void reserve(const QString& path) { m_copied.insert(absolute(path), QString()); }
 
-    /** Makes buffer's file part of the module; false for a clash, which keeps the whole path. */
-    bool take(EventRecord& buffer)
+    enum Taken
+    {
+        Copied,
+        Clash,  ///< another file of the save has the name
+        Outside ///< the name is a symbolic link out of the module's folder
+    };
+
+    /** Makes buffer's file part of the module; a clash or a link outside keeps the whole path. */
+    Taken take(EventRecord& buffer)
     {
         const QString source = buffer.Text[1];
         const QString name = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
         if (name.isEmpty()) {
             buffer.Text[1] = name;
-            return true;
+            return Copied;
         }
         const QString target = m_directory + name;
         const QString targetKey = absolute(target);
@@ -91,23 +107,29 @@ public:
         const auto earlier = m_copied.constFind(targetKey);
         if (earlier != m_copied.cend()) {
             if (*earlier != sourceKey)
-                return false;
+                return Clash;
             buffer.Text[1] = name; // the same file, linked twice: copied once
-            return true;
+            return Copied;
         }
+        if (leadsOutside(target, m_directory))
+            return Outside;
         m_copied.insert(targetKey, sourceKey);
         // A module saved again into its own folder would copy each file onto itself.
-        if (!sameFile(source, target))
-            copyOver(source, target);
+        if (!sameFile(source, target)) {
+            const QString failure = copyOver(source, target);
+            if (!failure.isEmpty())
+                m_failed->append(QStringLiteral("%1: %2").arg(source, failure));
+        }
         if ((buffer.Kind == DisplayTable || buffer.Kind == ShowTableResult) && m_convert)
             m_convert(source, target, m_directory);
         buffer.Text[1] = name;
-        return true;
+        return Copied;
     }
 
 private:
     QString m_directory;
     const TableConversion& m_convert;
+    QStringList* m_failed;
     QHash<QString, QString> m_copied;
 };
 
@@ -132,7 +154,16 @@ LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const
             QStringLiteral("The link file of %1 would be the dungeon file itself").arg(path);
         return report;
     }
-    ModuleCopies copies(directory, convert);
+    if (leadsOutside(linkPath, QFileInfo(linkPath).absolutePath())) {
+        const QString target = SaveTarget(linkPath);
+        report.error = target.isEmpty()
+                           ? QStringLiteral("it is a symbolic link that leads nowhere")
+                           : QStringLiteral("it is a symbolic link to %1, outside the dungeon's "
+                                            "folder, which is left as it was")
+                                 .arg(target);
+        return report;
+    }
+    ModuleCopies copies(directory, convert, &report.notCopied);
     copies.reserve(path);
     copies.reserve(linkPath);
 
@@ -153,8 +184,11 @@ LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const
                 buffer.Flags[EventRecord::kModuleFlag] = -1;
             buffer.Slot = qint16(s);
             buffer.FreeMark = 0;
-            if (module && buffer.Kind != RollDice && !copies.take(buffer)) {
-                report.clashes.append(buffer.Text[1]);
+            const ModuleCopies::Taken taken =
+                module && buffer.Kind != RollDice ? copies.take(buffer) : ModuleCopies::Copied;
+            if (taken != ModuleCopies::Copied) {
+                (taken == ModuleCopies::Clash ? report.clashes : report.outside)
+                    .append(buffer.Text[1]);
                 buffer.Flags[EventRecord::kModuleFlag] = 0;
             }
             for (const QString& text : buffer.Text) {
@@ -168,7 +202,7 @@ LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const
         bytes += WriteEventRecord(buffer);
     }
 
-    QSaveFile file(linkPath);
+    SaveFile file(linkPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         report.error = file.errorString();
         return report;

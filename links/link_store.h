@@ -32,6 +32,9 @@ struct LinkSaveReport
     bool written = false;
     QString error;        ///< why the link file was not written
     QStringList clashes;  ///< linked files left out of the module: another file had the name
+    QStringList outside;  ///< linked files left out of the module: the name there is a symbolic
+                          ///< link out of the module's folder
+    QStringList notCopied; ///< "file: reason" of each linked file whose copy failed
     QStringList cutTexts; ///< texts that did not fit their 40-character fields
 };
 
@@ -40,8 +43,11 @@ struct LinkSaveReport
  * each event with its marker's rectangle. A module save (directory ends with "/") also copies
  * every linked file into directory, has convert make a module copy of each table, and stores the
  * bare file names with the module flag set. The table in memory keeps its whole paths. Copy
- * failures are skipped, as are copies of a file onto itself; a file of a name already copied in
- * this save from elsewhere is not overwritten and its event keeps its whole path.
+ * failures are skipped (notCopied tells them), as are copies of a file onto itself; a file of a
+ * name already copied in this save from elsewhere is not overwritten and its event keeps its
+ * whole path. Nothing is written through a symbolic link that leads out of the dungeon's
+ * folder: such a link file is not written (error tells), such a module copy is not made and its
+ * event keeps its whole path. A file the user may not write is not replaced.
  */
 LinkSaveReport WriteLinkFile(const EventTable& table, const QString& path, const QString& directory,
                              bool module, const TableConversion& convert = {});

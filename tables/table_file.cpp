@@ -3,13 +3,13 @@
 #include "common/outside_file.h"
 #include "common/program_paths.h"
 #include "common/record_io.h"
+#include "common/save_file.h"
 #include "design/canvas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -91,6 +91,12 @@ private:
             if (!sameFile(*earlier, source))
                 warn(QStringLiteral("%1 was not copied: %2 already came from %3.")
                          .arg(source, target, *earlier));
+            return;
+        }
+        // The old copy is removed, not written: a name that is a link leaves its file alone.
+        const QString refusal = QFileInfo(target).isSymLink() ? QString() : SaveRefusal(target);
+        if (!refusal.isEmpty()) {
+            warn(QStringLiteral("%1 could not be copied to %2: %3.").arg(source, target, refusal));
             return;
         }
         QFile::remove(target);
@@ -240,7 +246,7 @@ bool SaveTable(const TableData& table, const QString& path, const QString& direc
 {
     LinkCopier copier(directory, warnings);
     const QByteArray bytes = buildBytes(table, table.RelativeLinks ? &copier : nullptr);
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("The table could not be saved to %1: %2. The old file is kept.")

@@ -707,7 +707,8 @@ TEST_F(AppTest, SaveAndLoadLeaveTheWindowTheyActedOnActive)
         }
     }
     EXPECT_TRUE(QFileInfo(saved).isFile());
-    EXPECT_EQ(prompts.texts().count("File Error"), 4) << prompts.texts().join(" | ").toStdString();
+    const QString refused = "The dungeon cannot be saved to " + folder + ": Is a directory.";
+    EXPECT_EQ(prompts.texts(), QStringList({refused, "File Error", refused, "File Error"}));
 }
 
 // The windows that open in the main window's area without a place of their own open clear of

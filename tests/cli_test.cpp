@@ -5,6 +5,7 @@
 #include "tables/table_file.h"
 #include "test_files.h"
 #include "watched_fifo.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,6 +15,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane;
 
@@ -26,19 +34,61 @@ struct ToolRun
     QString err;
 };
 
-/** Runs the built orvane-tool with words, as a user's shell does, with profile as its profile
- * (by default one that does not exist, so the settings are the defaults). */
-ToolRun tool(const QStringList& words, const QString& profile = "/nonexistent/orvane.ini")
+/** Where and as whom a run of orvane-tool takes place. */
+struct ToolPlace
+{
+    QString profile = "/nonexistent/orvane.ini"; ///< ORVANE_PROFILE
+    QString folder;                              ///< the working folder, when not this one
+    QString temporary;                           ///< TMPDIR, when not the system's
+    bool unprivileged = false;                   ///< run as nobody when the tests run as root
+};
+
+/** Prepares p to run the built orvane-tool at place. */
+void prepareTool(QProcess& p, const ToolPlace& place)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANE_PROFILE", place.profile);
+    if (!place.temporary.isEmpty()) {
+        env.insert("TMPDIR", place.temporary);
+        // Qt makes its runtime folder in TMPDIR unless it is given one of the user's own.
+        const QString runtime = place.temporary + "-runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        if (place.unprivileged && geteuid() == 0) {
+            EXPECT_EQ(
+                chown(QFile::encodeName(runtime).constData(), kUnprivilegedId, kUnprivilegedId), 0);
+        }
+        env.insert("XDG_RUNTIME_DIR", runtime);
+    }
+    p.setProcessEnvironment(env);
+    if (!place.folder.isEmpty())
+        p.setWorkingDirectory(place.folder);
+    if (place.unprivileged)
+        p.setChildProcessModifier(BecomeUnprivileged);
+    p.setProgram(QStringLiteral(ORVANE_TOOL));
+}
+
+/** Runs the built orvane-tool with words, as a user's shell does, at place. */
+ToolRun toolAt(const QStringList& words, const ToolPlace& place)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANE_PROFILE", profile);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORVANE_TOOL), words);
+    prepareTool(p, place);
+    p.setArguments(words);
+    p.start();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+/** Runs the built orvane-tool with words, with profile as its profile (by default one that
+ * does not exist, so the settings are the defaults). */
+ToolRun tool(const QStringList& words, const QString& profile = "/nonexistent/orvane.ini")
+{
+    ToolPlace place;
+    place.profile = profile;
+    return toolAt(words, place);
 }
 
 /** A failure is exit status 1 and one line on standard error. */
@@ -99,7 +149,8 @@ TEST(ToolTable, ImportedCsvDumpsBackAsItWas)
                            "Gold,\"1,000\",\"a \"\"fine\"\" hoard\"\n"
                            "Gem,+2D6,\"two\nlines\"\n"
                            ",,\n"
-                           "Sword,15,\n";
+                           "Sword,15,\n"
+                           "Épée,20,Latin-1\n";
     writeAll(dir.filePath("in.csv"), csv);
     const ToolRun import = tool({"table", "import", dir.filePath("in.csv"), dir.filePath("loot.tbl"),
                              "--width", "20"});
@@ -114,6 +165,7 @@ TEST(ToolTable, ImportedCsvDumpsBackAsItWas)
     EXPECT_EQ(table.width(3), 20 * 120) << "columns 1 and 2 keep no width in the file";
     EXPECT_EQ(table.cell(1, 2), "1,000");
     EXPECT_EQ(table.cell(4, 1), "Sword") << "an empty row in between is kept";
+    EXPECT_EQ(table.cell(5, 1), QString::fromUtf8("Épée"));
 
     const ToolRun dump = tool({"table", "dump", dir.filePath("loot.tbl")});
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
@@ -160,10 +212,15 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
         {"A\n" + QByteArray("x\n").repeated(500), "500 rows"},
         {"A,B\n1,2,3\n", "row 2 has 3 cells"},
         {"A\n\"open\n", "never closed"},
+        // Table cells are Latin-1: anything else would be stored as "?".
+        {"A,B\nok,Price in €\n", "row 2, column 2 holds \"€\", which is not a Latin-1 character"},
+        {"Name 🐉\nx\n", "row 1, column 1 holds \"🐉\""},
+        {"A\ncaf\xe9\n", "row 2, column 1 holds bytes that are not UTF-8 text"},
     };
     for (const auto& c : cases) {
         writeAll(dir.filePath("in.csv"), c.csv);
-        expectOneLineFailure(tool({"table", "import", dir.filePath("in.csv"), out}), c.message);
+        expectOneLineFailure(tool({"table", "import", dir.filePath("in.csv"), out}),
+                             QString::fromUtf8(c.message));
         EXPECT_FALSE(QFile::exists(out)) << c.message;
     }
     expectOneLineFailure(tool({"table", "import", dir.filePath("in.csv"), out, "--kind", "3"}),
@@ -455,4 +512,206 @@ TEST(ToolLinks, ExportOutlinesTheEventAreasOnTheMap)
     EXPECT_EQ(qGreen(out.pixel(10, 40)), 0);
     EXPECT_EQ(out.pixel(119, 60), qRgb(220, 0, 0)) << "the right edge of the third";
     EXPECT_EQ(out.pixel(150, 90), qRgb(255, 255, 255)) << "nothing outside the areas";
+}
+
+TEST(ToolDungeon, ARelativeProfileNamesTheFileOfTheFolderTheToolStartsIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data")));
+    markedMap({320, 160}, {}).save(dir.filePath("plain.png"));
+    // Path sends the tool to the data folder before the other settings are read.
+    writeAll(dir.filePath("orvane.ini"),
+             "[ORVANE]\nPath=" + dir.filePath("data/").toUtf8() + "\nGRIDS= 25\n");
+    ToolPlace place;
+    place.profile = "orvane.ini";
+    place.folder = dir.path();
+    const ToolRun run =
+        toolAt({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("m.dd2vtt")}, place);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(readAll(dir.filePath("m.dd2vtt")))
+                  .object()["resolution"]
+                  .toObject()["pixels_per_grid"]
+                  .toDouble(),
+              25);
+}
+
+// ---- Files the tool writes ----------------------------------------------------------------
+
+namespace {
+
+/** A folder in which anyone may add and rename files: only a file's own mode protects it. */
+QString openFolder(const QTemporaryDir& dir, const QString& name)
+{
+    const QString folder = dir.filePath(name);
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    return folder;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                  QDir::NoDotAndDotDot);
+}
+
+/** Sets the modification time of path to seconds ago. */
+void age(const QString& path, int seconds)
+{
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0)
+        << path.toStdString();
+}
+
+} // namespace
+
+TEST(ToolFiles, AFileTheUserMayNotWriteIsRefusedWithTheSystemsReason)
+{
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
+    const QString in = openFolder(dir, "in");
+    const QString out = openFolder(dir, "out");
+    ToolPlace place;
+    place.unprivileged = true;
+    place.temporary = openFolder(dir, "tmp");
+    markedMap({200, 100}, {{10, 2}}).save(in + "/map.png");
+    writeAll(in + "/loot.csv", "Treasure\nGold\n");
+    const struct
+    {
+        QStringList words;
+        const char* file;
+        QString message;
+    } cases[] = {
+        {{"dungeon", "import", in + "/map.png"}, "cave.dng", "%1: Permission denied"},
+        {{"table", "import", in + "/loot.csv"},
+         "loot.tbl",
+         "The table could not be saved to %1: Permission denied. The old file is kept."},
+        {{"dungeon", "export", in + "/map.png"}, "map.png", "%1: Permission denied"},
+        {{"dungeon", "print", in + "/map.png"}, "map.pdf", "%1: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString target = out + "/" + c.file;
+        writeAll(target, "old");
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ReadOther));
+        expectOneLineFailure(toolAt(c.words + QStringList{target}, place), c.message.arg(target));
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(entriesOf(out), QStringList({c.file}));
+        EXPECT_TRUE(entriesOf(place.temporary).isEmpty());
+        QFile::remove(target);
+    }
+}
+
+TEST(ToolFiles, ARunStoppedBySigintOrSigtermLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    // A picture whose compression takes a while: noise compresses slowly.
+    QImage noise(4000, 4000, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (state >> 8);
+        }
+    }
+    ASSERT_TRUE(noise.save(dir.filePath("noise.bmp")));
+    const QString out = openFolder(dir, "out");
+    const QString temporary = openFolder(dir, "tmp");
+
+    // Stopped while the picture goes to its scratch file, or while it is compressed beside the
+    // dungeon file.
+    const auto scratchWritten = [&] {
+        for (const QString& folder : entriesOf(temporary)) {
+            if (QFileInfo::exists(temporary + "/" + folder + "/temp.dng"))
+                return true;
+        }
+        return false;
+    };
+    const auto compressing = [&] {
+        for (const QString& name : entriesOf(out)) {
+            if (name.startsWith("..cave.dng."))
+                return true;
+        }
+        return false;
+    };
+    const struct
+    {
+        int signal;
+        const char* moment;
+        std::function<bool()> reached;
+    } cases[] = {
+        {SIGTERM, "scratch file", scratchWritten},
+        {SIGINT, "scratch file", scratchWritten},
+        {SIGTERM, "compression", compressing},
+        {SIGINT, "compression", compressing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("signal %1 during the %2").arg(c.signal).arg(c.moment).toStdString());
+        QProcess p;
+        ToolPlace place;
+        place.temporary = temporary;
+        prepareTool(p, place);
+        p.setArguments({"dungeon", "import", dir.filePath("noise.bmp"), out + "/cave.dng"});
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+        bool reached = false;
+        for (int tries = 0; tries < 20000 && !reached && p.state() == QProcess::Running; ++tries) {
+            reached = c.reached();
+            if (!reached)
+                usleep(500);
+        }
+        ASSERT_TRUE(reached) << "the run ended before it got there";
+        kill(pid_t(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        // The run ends by the signal, as without the clean-up.
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), c.signal);
+        EXPECT_EQ(entriesOf(out), QStringList());
+        EXPECT_EQ(entriesOf(temporary), QStringList());
+    }
+}
+
+TEST(ToolFiles, TheNextRunRemovesOnlyOldTemporaryFoldersOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString temporary = openFolder(dir, "tmp");
+    constexpr int kLongAgo = 2 * 60 * 60;
+    const struct
+    {
+        const char* name;
+        bool folder;
+        int age; // of the folder and the file in it
+        int fileAge;
+        bool removed;
+    } cases[] = {
+        {"orvane-tool-AbC123", true, kLongAgo, kLongAgo, true},
+        {"orvane-tool-XyZ789", true, 60, 60, false},       // a run may be at work in it
+        {"orvane-tool-Old001", true, kLongAgo, 60, false}, // its file is being written
+        {"orvane-tools", true, kLongAgo, kLongAgo, false},
+        {"orvane-tool-ab", true, kLongAgo, kLongAgo, false},
+        {"orvane-tool-QwErTy", false, kLongAgo, kLongAgo, false},
+        {"notes-AbC123", true, kLongAgo, kLongAgo, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = temporary + "/" + c.name;
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+            writeAll(path + "/tmp.dng", "expanded map");
+            age(path + "/tmp.dng", c.fileAge);
+        } else {
+            writeAll(path, "a file");
+        }
+        age(path, c.age);
+    }
+    QImage(10, 10, QImage::Format_RGB32).save(dir.filePath("map.png"));
+    ToolPlace place;
+    place.temporary = temporary;
+    const ToolRun run =
+        toolAt({"dungeon", "export", dir.filePath("map.png"), dir.filePath("out.png")}, place);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList left = entriesOf(temporary);
+    for (const auto& c : cases)
+        EXPECT_EQ(left.contains(c.name), !c.removed) << c.name;
+    EXPECT_EQ(left.size(), 6) << "the run's own folder is gone too";
 }

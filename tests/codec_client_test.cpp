@@ -86,7 +86,7 @@ TEST_F(CodecClient, FailuresComeBackAsFalseWithAReason)
         {true, path("map.dun"), path("map.dun"),
          QStringLiteral("%1 and %1 are the same file.").arg(path("map.dun"))},
         {true, path("map.dun"), path("no/such/folder"),
-         QStringLiteral("Cannot write %1.").arg(path("no/such/folder"))},
+         QStringLiteral("Cannot write %1: No such file or directory.").arg(path("no/such/folder"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error.toStdString());

@@ -2,15 +2,19 @@
 
 #include "codec/orvane_codec.h"
 #include "watched_fifo.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -259,13 +263,24 @@ TEST_F(CodecLibrary, FullDiskFailsBothDirections)
 
 TEST_F(CodecLibrary, ReadOnlyDestinationIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     writeFile(path("in"), sample(100, 6, false));
     writeFile(path("locked"), kOld);
     fs::permissions(dir / "locked", fs::perms(0444));
-    EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("locked").c_str()), 0);
+    // The folder lets anyone add and rename files: only the file's own mode protects it.
+    fs::permissions(dir, fs::perms(0777));
+    {
+        Unprivileged user;
+        ASSERT_TRUE(user.active());
+        ASSERT_FALSE(Unprivileged::mayWrite(path("locked").c_str()));
+        EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("locked").c_str()), 0);
+    }
     EXPECT_EQ(readFile(path("locked")), kOld);
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"in", "locked"}));
+    // Root may write it, as the system lets it.
+    if (geteuid() == 0) {
+        EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("locked").c_str()), instance);
+        EXPECT_EQ(fs::status(dir / "locked").permissions() & fs::perms::all, fs::perms(0444));
+    }
 }
 
 TEST_F(CodecLibrary, CallsInBetweenNeverChangeWhatAFileExpandsTo)
@@ -471,7 +486,7 @@ TEST_F(CodecLibrary, PackFailsWithStatusOneAndAReason)
         {"c '" + path("in") + "' '" + path("in") + "'",
          "orvane-pack: " + path("in") + " and " + path("in") + " are the same file."},
         {"c '" + path("in") + "' '" + path("nowhere/o") + "'",
-         "orvane-pack: Cannot write " + path("nowhere/o") + "."},
+         "orvane-pack: Cannot write " + path("nowhere/o") + ": No such file or directory."},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments);
@@ -522,4 +537,144 @@ TEST_F(CodecLibrary, PackExpandsOnlyAWholeStreamOfARegularFile)
     const PackRun x = pack("x '" + path("in.z") + "' '" + path("o") + "'", dir / "err");
     EXPECT_EQ(x.status, 0) << x.errors;
     EXPECT_EQ(readFile(path("o")), source);
+}
+
+// ---- Files that a stopped run leaves ------------------------------------------------------
+
+namespace {
+
+/** Starts orvane-pack with words, its standard error into errors; as nobody when asked. */
+pid_t startPack(const std::vector<std::string>& words, const fs::path& errors, bool unprivileged)
+{
+    std::vector<char*> argv{const_cast<char*>(ORVANE_PACK)};
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || dup2(fd, 2) < 0)
+            _exit(126);
+        if (unprivileged)
+            BecomeUnprivileged();
+        execv(ORVANE_PACK, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+/** The raw wait status of a started run. */
+int waitFor(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+/** Sets the modification time of path to seconds ago. */
+void age(const fs::path& path, int seconds)
+{
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace
+
+TEST_F(CodecLibrary, PackTellsWhyAReadOnlyFileIsNotReplaced)
+{
+    writeFile(path("in"), sample(100, 12, false));
+    writeFile(path("locked"), kOld);
+    fs::permissions(dir / "locked", fs::perms(0444));
+    fs::permissions(dir, fs::perms(0777));
+    const pid_t pid = startPack({"c", path("in"), path("locked")}, dir / "err", true);
+    const int status = waitFor(pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const Bytes errors = readFile(path("err"));
+    EXPECT_EQ(std::string(errors.begin(), errors.end()),
+              "orvane-pack: Cannot write " + path("locked") + ": Permission denied.\n");
+    EXPECT_EQ(readFile(path("locked")), kOld);
+}
+
+TEST_F(CodecLibrary, PackStoppedBySigintOrSigtermLeavesNoUnfinishedFile)
+{
+    // A large input that costs no disk: the run is still at work when it is stopped.
+    {
+        std::ofstream big(path("big"), std::ios::binary);
+    }
+    fs::resize_file(dir / "big", std::uintmax_t(1) << 30);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = startPack({"c", path("big"), path("big.z")}, dir / "err", false);
+        bool started = false;
+        for (int tries = 0; tries < 20000 && !started; ++tries) {
+            for (const auto& name : folderContents())
+                started = started || name.rfind(".big.z.", 0) == 0;
+            if (!started)
+                usleep(500);
+        }
+        ASSERT_TRUE(started) << "orvane-pack made no unfinished file";
+        kill(pid, signal);
+        const int status = waitFor(pid);
+        // The run ends by the signal, as it would have without the library.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(folderContents(), (std::set<std::string>{"big", "err"}));
+    }
+}
+
+TEST_F(CodecLibrary, TheNextCallRemovesOnlyOldUnlockedLeftoversOfItsOwnForm)
+{
+    constexpr int kLongAgo = 2 * 60 * 60;
+    const struct
+    {
+        const char* name;
+        int age;
+        bool removed;
+    } files[] = {
+        {".map.dng.123.part", kLongAgo, true},
+        {".other.bmp.77.part", kLongAgo, true},      // another file's in the same folder
+        {"..map.dng.5.part.6.part", kLongAgo, true}, // the editor's file beside, itself unfinished
+        {".map.dng.456.part", 60, false},            // a run may still be writing it
+        {".map.dng.part", kLongAgo, false},
+        {".map.dng.12a.part", kLongAgo, false},
+        {"map.dng.123.part", kLongAgo, false},
+        {".map.dng.123.part.old", kLongAgo, false},
+        {"..1.part", kLongAgo, false},
+    };
+    for (const auto& f : files) {
+        writeFile(dir / f.name, {'x'});
+        age(dir / f.name, f.age);
+    }
+    // A folder or a link of that form, and a file that a running call holds locked, stay.
+    fs::create_directory(dir / ".folder.1.part");
+    age(dir / ".folder.1.part", kLongAgo);
+    fs::create_symlink("map.dng", dir / ".link.2.part");
+    age(dir / ".link.2.part", kLongAgo);
+    writeFile(path(".held.3.part"), {'x'});
+    age(dir / ".held.3.part", kLongAgo);
+    const int held = open(path(".held.3.part").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    writeFile(path("in"), sample(1000, 13, true));
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("map.dng").c_str()), instance);
+    close(held);
+    const std::set<std::string> left = folderContents();
+    for (const auto& f : files)
+        EXPECT_EQ(left.count(f.name), f.removed ? 0u : 1u) << f.name;
+    for (const char* kept : {".folder.1.part", ".link.2.part", ".held.3.part", "in", "map.dng"})
+        EXPECT_EQ(left.count(kept), 1u) << kept;
+}
+
+TEST_F(CodecLibrary, ALeftoverOfAnotherUserStays)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    writeFile(path(".map.dng.9.part"), {'x'});
+    ASSERT_EQ(chown(path(".map.dng.9.part").c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    age(dir / ".map.dng.9.part", 2 * 60 * 60);
+    writeFile(path("in"), sample(1000, 14, true));
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("map.dng").c_str()), instance);
+    EXPECT_EQ(folderContents().count(".map.dng.9.part"), 1u);
 }

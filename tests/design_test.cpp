@@ -20,6 +20,7 @@
 #include "scripted_prompter.h"
 #include "test_files.h"
 #include "watched_fifo.h"
+#include "unprivileged.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1356,7 +1357,8 @@ TEST_F(DungeonFileTest, AFailedCompressionKeepsTheOldFileAndTheFlag)
     EXPECT_FALSE(QFileInfo::exists(SaveTemporaryFile()));
     EXPECT_TRUE(modified());
     EXPECT_EQ(saves.size(), 1); // the link file was written before
-    EXPECT_EQ(window->windowTitle(), path);
+    // The caption names no file where nothing was written.
+    EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
     EXPECT_TRUE(area->isEnabled());
 }
 
@@ -1371,15 +1373,46 @@ TEST_F(DungeonFileTest, ASaveThroughALinkReplacesItsTargetAndAFolderIsAFileError
     EXPECT_EQ(bitmapOf(map("target.dng")), window->canvas().drawn());
     EXPECT_FALSE(modified());
 
-    // A folder chosen as the dungeon stays a folder.
+    // A folder chosen as the dungeon stays a folder, and the reason is told.
     window->setModified();
     ASSERT_TRUE(QDir().mkpath(map("folder.dng")));
     ScriptedPrompter prompts;
     AnswerNextFileDialog(map("folder.dng"));
     action("CompressSaveMenu")->trigger();
-    EXPECT_EQ(prompts.texts(), QStringList({"File Error"}));
+    EXPECT_EQ(prompts.texts(), QStringList({"The dungeon cannot be saved to " + map("folder.dng") +
+                                            ": Is a directory."}));
     EXPECT_TRUE(QFileInfo(map("folder.dng")).isDir());
     EXPECT_EQ(folderEntries(mapsDir()), QStringList({"folder.dng", "link.dng", "target.dng"}));
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DungeonFileTest, AReadOnlyDungeonIsRefusedWithTheSystemsReasonBeforeAnythingIsWritten)
+{
+    const QString path = map("cave.dng");
+    writeAll(path, "the old dungeon");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    // Anyone may add and rename files in the folders: only the file's own mode protects it.
+    for (const QString& folder : {dir.path(), mapsDir(), dataDir()})
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    draw();
+    ScriptedPrompter prompts;
+    {
+        Unprivileged user;
+        ASSERT_TRUE(user.active());
+        ASSERT_FALSE(Unprivileged::mayWrite(QFile::encodeName(path).constData()));
+        AnswerNextFileDialog(path);
+        action("CompressSaveMenu")->trigger();
+    }
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"The dungeon cannot be saved to " + path + ": Permission denied."}));
+    EXPECT_EQ(prompts.boxes.value(0).type, MsgInformation);
+    EXPECT_EQ(readAll(path), "the old dungeon");
+    EXPECT_TRUE(saves.isEmpty()) << "no link file is written for a dungeon that is not";
+    EXPECT_EQ(folderEntries(mapsDir()), QStringList({"cave.dng"}));
+    EXPECT_TRUE(folderEntries(dataDir()).isEmpty());
+    EXPECT_EQ(window->windowTitle(), kFirstDesignCaption);
     EXPECT_TRUE(modified());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -33,6 +33,7 @@
 #include "test_files.h"
 #include "tools/tool_selection.h"
 #include "watched_fifo.h"
+#include "unprivileged.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -455,6 +456,30 @@ TEST_F(LinkFileTest, AModuleSavedIntoItsOwnFolderKeepsItsFilesAndNamesClashesAre
     EXPECT_EQ(loaded.record(0)->Text[1], dir.path() + "/door.wav");
     EXPECT_EQ(loaded.record(1)->Text[1], path("a/door.wav")); // kept whole, not joined
     EXPECT_EQ(loaded.record(2)->Text[1], path("b/door.wav"));
+}
+
+TEST_F(LinkFileTest, AModuleCopyOverAFileTheUserMayNotWriteIsToldAndNotMade)
+{
+    // Anyone may add and rename files in the folders: only the file's own mode protects it.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    QDir().mkpath(path("src"));
+    writeAll(path("src/roar.wav"), "our roar");
+    writeAll(path("roar.wav"), "theirs");
+    ASSERT_TRUE(QFile::setPermissions(path("roar.wav"), QFileDevice::ReadOwner |
+                                                            QFileDevice::ReadGroup |
+                                                            QFileDevice::ReadOther));
+    EventTable table;
+    create(table, {0, 0}, {10, 10});
+    setUp(table, 0, event(PlayWave, {}, path("src/roar.wav")));
+    LinkSaveReport report;
+    {
+        Unprivileged user;
+        ASSERT_TRUE(user.active());
+        report = WriteLinkFile(table, dungeon(), folder(), true);
+    }
+    EXPECT_TRUE(report.written) << report.error.toStdString();
+    EXPECT_EQ(readAll(path("roar.wav")), "theirs");
+    EXPECT_EQ(report.notCopied, QStringList({path("src/roar.wav") + ": Permission denied"}));
 }
 
 TEST_F(LinkFileTest, TextsTooLongForTheirFieldsAreToldAndCut)
@@ -1147,6 +1172,74 @@ TEST_F(LinkSetupTest, SaveAndLoadDungeonCarryTheEventsAndAModuleItsFiles)
     EXPECT_EQ(events->table().record(1)->Choice[2], 2);
     EXPECT_EQ(PendingFileDialogAnswers(), 0);
     EXPECT_TRUE(prompts.boxes.isEmpty()) << prompts.texts().join(" | ").toStdString();
+}
+
+TEST_F(LinkSetupTest, NothingIsWrittenThroughALinkThatLeadsOutOfTheDungeonsFolder)
+{
+    const QString sound = dir.filePath("src/roar.wav");
+    QDir().mkpath(dir.filePath("src"));
+    writeAll(sound, "our roar");
+    const struct
+    {
+        const char* name;   // in the dungeon's folder, a symbolic link
+        const char* target; // where it leads, from that folder
+        bool module;
+        bool outside;
+    } cases[] = {
+        {"cave.LNK", "../elsewhere/cave.LNK", false, true},
+        {"roar.wav", "../elsewhere/roar.wav", true, true},
+        {"cave.LNK", "events.LNK", false, false},
+        {"roar.wav", "sounds/roar.wav", true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 -> %2").arg(c.name, c.target).toStdString());
+        const QString folder = dir.filePath(QString("module%1").arg(++n));
+        QDir().mkpath(folder + "/sounds");
+        QDir().mkpath(dir.filePath("elsewhere"));
+        const QString target = QDir::cleanPath(folder + "/" + c.target);
+        writeAll(target, "theirs");
+        ASSERT_TRUE(QFile::link(c.target, folder + "/" + c.name));
+        events->table().replace({});
+        makeEvent({10, 10}, {60, 50});
+        *events->table().record(0) = event(PlayWave, {}, sound);
+
+        ScriptedPrompter prompts;
+        if (c.module)
+            AnswerNextFileDialogAsModule(folder + "/cave.dng");
+        else
+            AnswerNextFileDialog(folder + "/cave.dng");
+        SaveDungeon(*window);
+
+        EXPECT_TRUE(QFileInfo(folder + "/" + c.name).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(folder + "/cave.dng")) << "the map itself is saved";
+        const QString linkFile = folder + "/cave.LNK";
+        if (c.outside) {
+            EXPECT_EQ(readAll(target), "theirs");
+            const QString told =
+                c.module ? "These linked files were not copied into the module, where their "
+                           "names are symbolic links that lead out of its folder; their events "
+                           "keep the whole path:\n" +
+                               sound
+                         : "The events could not be saved in " + linkFile +
+                               ": it is a symbolic link to " + target +
+                               ", outside the dungeon's folder, which is left as it was";
+            EXPECT_EQ(prompts.texts(), QStringList({told}));
+            // The event that was not copied keeps its whole path.
+            if (c.module) {
+                EXPECT_EQ(readAll(linkFile).mid(46, 40).trimmed(), sound.toLatin1().left(40));
+            }
+        } else if (c.module) {
+            EXPECT_EQ(readAll(target), "our roar");
+            EXPECT_EQ(readAll(linkFile).mid(46, 40).trimmed(), "roar.wav");
+        } else {
+            const QByteArray records = readAll(target);
+            EXPECT_EQ(records.size(), 2 * 214);
+            EXPECT_EQ(records.mid(46, 40).trimmed(), sound.toLatin1().left(40));
+        }
+        QFile::remove(dir.filePath("elsewhere/cave.LNK"));
+        QFile::remove(dir.filePath("elsewhere/roar.wav"));
+    }
 }
 
 TEST_F(LinkSetupTest, AModuleSaveAsksTheTableMakerToConvertEachTableAndWaits)

@@ -16,6 +16,7 @@
 #include "tables/table_result.h"
 #include "test_files.h"
 #include "watched_fifo.h"
+#include "unprivileged.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -650,6 +651,33 @@ TEST(TableFile, TwoLinkedFilesOfOneNameAreNotMixed)
     EXPECT_EQ(readAll(dir.filePath("out/x.txt")), "first");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(dir.filePath("b/x.txt")));
+}
+
+TEST(TableFile, ALinkedFileIsNotCopiedOverAFileTheUserMayNotWrite)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("a");
+    QDir(dir.path()).mkpath("out");
+    // Anyone may add and remove files in out: only the file's own mode protects it.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("out"), QFileDevice::Permissions(0x7777)));
+    writeAll(dir.filePath("a/x.txt"), "ours");
+    writeAll(dir.filePath("out/x.txt"), "theirs");
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("out/x.txt"), QFileDevice::ReadOwner |
+                                                                     QFileDevice::ReadGroup |
+                                                                     QFileDevice::ReadOther));
+    TableData t = filledTable(2, 1, 1);
+    t.RelativeLinks = true;
+    t.setCell(1, 1, "~" + dir.filePath("a/x.txt"));
+    QStringList warnings;
+    {
+        Unprivileged user;
+        ASSERT_TRUE(user.active());
+        ASSERT_TRUE(SaveTable(t, dir.filePath("out/t"), dir.filePath("out"), nullptr, &warnings));
+    }
+    EXPECT_EQ(readAll(dir.filePath("out/x.txt")), "theirs");
+    EXPECT_EQ(warnings, QStringList({dir.filePath("a/x.txt") + " could not be copied to " +
+                                     dir.filePath("out/x.txt") + ": Permission denied."}));
 }
 
 TEST(TableFile, NamesThatLeaveTheFolderAreNotResolved)

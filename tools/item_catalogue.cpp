@@ -2,9 +2,9 @@
 
 #include "common/outside_file.h"
 #include "common/record_io.h"
+#include "common/save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace orvane {
 
@@ -103,7 +103,7 @@ QStringList ItemCatalogue::names() const
 
 bool ItemCatalogue::write(const QString& path, const QList<ItemRecord>& records, QString* error)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     for (const ItemRecord& r : records) {
         if (!ok)
