@@ -103,13 +103,12 @@ void OutlineEvents(QImage& picture, const QByteArray& linkBytes)
 
 int LinksCommand(Arguments args)
 {
-    if (args.rest().value(0) != QLatin1String("dump"))
-        return Fail(QStringLiteral("links wants \"dump DUNGEON-OR-LNK\""));
+    const bool isDump = args.rest().value(0) == QLatin1String("dump");
     Arguments dump(args.rest().mid(1));
     QString error;
-    if (!dump.parse({}, QStringLiteral("links"), &error))
+    if (isDump && !dump.parse({}, QStringLiteral("links"), &error))
         return Fail(error);
-    if (dump.rest().size() != 1)
+    if (!isDump || dump.rest().size() != 1)
         return Fail(QStringLiteral("links wants \"dump DUNGEON-OR-LNK\""));
     QByteArray bytes;
     if (!ReadLinkBytes(LinkFileOf(dump.rest().first()), &bytes, &error))

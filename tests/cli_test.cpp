@@ -229,35 +229,10 @@ TEST(ToolTable, DumpThenImportGivesEveryTableBackByteForByte)
     EXPECT_TRUE(module.out.contains(",'orc.bmp,@chime.wav,")) << "the names as the file holds them";
 }
 
-TEST(ToolTable, TheLinesBeforeTheNamesAreChecked)
+TEST(ToolTable, ALineSeenTwiceIsTheNamesAndTheCommandLineGoesBeforeTheLines)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.tbl");
-    const struct
-    {
-        QByteArray csv;
-        const char* message;
-    } cases[] = {
-        {"#kind,3\nA\n", "row 1: #kind is 1, 2, 11 or 12, not \"3\""},
-        {"#kind,2\n#links,sideways\nA\n", "row 2: #links is full or relative, not \"sideways\""},
-        {"#widths,100,wide\nA,B\n", "row 1: #widths wants whole numbers of twips from 0 to 32767, "
-                                    "not \"wide\""},
-        {"#heights,-5\nA\n", "not \"-5\""},
-        {"#widths,100\nA,B\n", "row 1: 1 widths for 2 columns"},
-        {"#heights" + QByteArray(",240").repeated(500) + "\nA\n", "500 heights"},
-        {"#kind,1\n#links,full\n", "no column names after the # lines"},
-        {"#links,relative\nA\n'pics/orc.bmp\n",
-         "row 3, column 1: a table with relative links names its files bare, not \"pics/orc.bmp\""},
-        {"#links,relative\nA\n@../chime.wav\n", "not \"../chime.wav\""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        writeAll(dir.filePath("in.csv"), c.csv);
-        expectOneLineFailure(tool({"table", "import", dir.filePath("in.csv"), out}),
-                             QString::fromUtf8(c.message));
-        EXPECT_FALSE(QFile::exists(out));
-    }
-
     // A spreadsheet's first column may be called "#", and a name seen again is the names' line.
     writeAll(dir.filePath("names.csv"), "#kind,11\n#kind,Item\nx,y\n");
     ASSERT_EQ(tool({"table", "import", dir.filePath("names.csv"), out}).status, 0);
@@ -292,6 +267,19 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
         QByteArray csv;
         const char* message;
     } cases[] = {
+        // The lines before the names.
+        {"#kind,3\nA\n", "row 1: #kind is 1, 2, 11 or 12, not \"3\""},
+        {"#kind,2\n#links,sideways\nA\n", "row 2: #links is full or relative, not \"sideways\""},
+        {"#widths,100,wide\nA,B\n", "row 1: #widths wants whole numbers of twips from 0 to 32767, "
+                                    "not \"wide\""},
+        {"#heights,-5\nA\n", "not \"-5\""},
+        {"#widths,100\nA,B\n", "row 1: 1 widths for 2 columns"},
+        {"#heights" + QByteArray(",240").repeated(500) + "\nA\n", "500 heights"},
+        {"#kind,1\n#links,full\n", "no column names after the # lines"},
+        {"#links,relative\nA\n'pics/orc.bmp\n",
+         "row 3, column 1: a table with relative links names its files bare, not \"pics/orc.bmp\""},
+        {"#links,relative\nA\n@../chime.wav\n", "not \"../chime.wav\""},
+        // The names and the rows.
         {"A,B\nok," + QByteArray(51, 'x') + "\n", "row 2, column 2 has 51 characters"},
         {QByteArray("A") + QByteArray(30, ',') + "\n", "31 columns"},
         {"A\n" + QByteArray("x\n").repeated(500), "500 rows"},
