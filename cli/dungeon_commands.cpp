@@ -1,22 +1,19 @@
 #include "cli/links_commands.h"
 #include "cli/tool.h"
-#include "common/outside_file.h"
 #include "codec/stop_signals.h"
+#include "common/outside_file.h"
 #include "common/profile.h"
-#include "common/save_file.h"
 #include "common/settings.h"
 #include "common/stop_cleanup.h"
 #include "design/canvas.h"
 #include "design/dungeon_file.h"
 #include "design/grid.h"
+#include "design/universal_vtt.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -84,87 +81,81 @@ public:
         settings().Path = m_dir->path() + QLatin1Char('/');
     }
     bool isValid() const { return m_dir->isValid(); }
+    QString path() const { return m_dir->path(); }
 
 private:
     std::optional<StopCleanup> m_onStop; // held until the folder is gone
     std::optional<QTemporaryDir> m_dir;
 };
 
-bool loadDungeon(const QString& path, QImage* picture, QString* error)
+const QString kCommand = QStringLiteral("dungeon");
+
+/**
+ * The file to read for the input word in: its absolute path, or, for "-", a copy of standard
+ * input in the temporary folder (a picture or a dungeon is read from a file).
+ */
+bool inputFile(const QString& in, const TemporaryDataFolder& temporary, QString* path,
+               QString* error)
 {
-    TemporaryDataFolder temporary;
     if (!temporary.isValid()) {
         *error = QStringLiteral("no temporary folder for the expansion");
         return false;
     }
+    if (!IsStandardStream(in)) {
+        *path = QFileInfo(in).absoluteFilePath();
+        return true;
+    }
+    QByteArray bytes;
+    QString reason;
+    switch (ReadInput(in, Canvas::kMaxPictureFileBytes, &bytes, &reason)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::TooLarge:
+        *error = QStringLiteral("standard input: larger than any map");
+        return false;
+    default:
+        *error = QStringLiteral("standard input: %1").arg(reason);
+        return false;
+    }
+    *path = temporary.path() + QStringLiteral("/input");
+    return WriteOutput(*path, bytes, error);
+}
+
+bool loadDungeon(const QString& path, const QString& name, QImage* picture, QString* error)
+{
     const DungeonLoad load = LoadDungeonFile(path);
     if (load.picture.isNull()) {
         *error = load.error.isEmpty()
-                     ? QStringLiteral("%1: cannot be read as a dungeon or a picture").arg(path)
-                     : QStringLiteral("%1: %2").arg(path, load.error);
+                     ? QStringLiteral("%1: cannot be read as a dungeon or a picture").arg(name)
+                     : QStringLiteral("%1: %2").arg(name, load.error);
         return false;
     }
     *picture = load.picture.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
+/** Whether path ends in .suffix, in any letter case. */
+bool endsIn(const QString& path, const QString& suffix)
 {
-    SaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-QByteArray pngBytes(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
-/** The Universal VTT description of a map picture with square cells of grid pixels. */
-QByteArray universalVtt(const QImage& picture, double grid)
-{
-    const QJsonObject resolution{
-        {QStringLiteral("map_origin"), QJsonObject{{"x", 0}, {"y", 0}}},
-        {QStringLiteral("map_size"),
-         QJsonObject{{"x", picture.width() / grid}, {"y", picture.height() / grid}}},
-        {QStringLiteral("pixels_per_grid"), grid},
-    };
-    const QJsonObject root{
-        {QStringLiteral("format"), 0.3},
-        {QStringLiteral("resolution"), resolution},
-        {QStringLiteral("line_of_sight"), QJsonArray()},
-        {QStringLiteral("portals"), QJsonArray()},
-        {QStringLiteral("lights"), QJsonArray()},
-        {QStringLiteral("image"), QString::fromLatin1(pngBytes(picture).toBase64())},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
 /**
  * Prints picture at its true size (96 canvas pixels to the inch) over as many pages as it
- * takes, each with its row and column above and thin lines where it meets its neighbours.
+ * takes, each with its row and column above and thin lines where it meets its neighbours. The
+ * map goes in without loss, so line art prints crisp.
  */
-bool printTrueSize(const QImage& picture, QFileDevice& file, QPageSize::PageSizeId pageId,
-                   QString* error)
+bool printTrueSize(const QImage& picture, QIODevice* device, QPageSize::PageSizeId pageId)
 {
-    const QString path = file.fileName();
-    QPdfWriter writer(&file);
+    QPdfWriter writer(device);
     writer.setResolution(Canvas::kPixelsPerInch); // one device pixel is one canvas pixel
     writer.setPageSize(QPageSize(pageId));
     writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     writer.setCreator(QStringLiteral("orvane-tool"));
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        *error = QStringLiteral("%1: cannot be written").arg(path);
+    if (!painter.begin(&writer))
         return false;
-    }
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     constexpr int kLabelHeight = 24; // a quarter inch above the map part
     const int pageWidth = painter.device()->width();
     const int partHeight = painter.device()->height() - kLabelHeight;
@@ -198,11 +189,7 @@ bool printTrueSize(const QImage& picture, QFileDevice& file, QPageSize::PageSize
             painter.setPen(Qt::black);
         }
     }
-    if (!painter.end()) {
-        *error = QStringLiteral("%1: cannot be written").arg(path);
-        return false;
-    }
-    return true;
+    return painter.end();
 }
 
 /** The profile's settings, with the command line's paths taken before they are applied. */
@@ -213,92 +200,173 @@ void loadProfile()
     QDir::setCurrent(here); // the profile's Path must not move the user's relative paths
 }
 
+/**
+ * The grid cell of a tabletop export: --grid when given, else the profile's grid step ste,
+ * either a whole number of pixels; 0 with error when it is none.
+ */
+int tabletopGrid(const std::optional<QString>& gridText, QString* error)
+{
+    if (gridText) {
+        bool ok = false;
+        const int grid = gridText->toInt(&ok);
+        if (ok && grid > 0 && grid <= Canvas::kMaxSide)
+            return grid;
+        *error = QStringLiteral("--grid wants a whole number of pixels from 1 to %1, not \"%2\"")
+                     .arg(Canvas::kMaxSide)
+                     .arg(*gridText);
+        return 0;
+    }
+    const float ste = settings().ste;
+    if (ste >= 1 && ste <= Canvas::kMaxSide && ste == std::floor(ste))
+        return int(ste);
+    *error = QStringLiteral("the profile's grid step ste=%1 is no whole number of pixels; "
+                            "--grid gives one")
+                 .arg(double(ste));
+    return 0;
+}
+
+/** The Universal VTT file of picture, lined up with the profile's grid offset OFF. */
+bool tabletopBytes(const QImage& picture, int grid, QByteArray* bytes, QString* error)
+{
+    // The grid's dots lie on the nearest pixels, halves to even.
+    const float off = settings().OFF;
+    const int offset = std::isfinite(off) ? int(std::nearbyint(std::clamp(off, -1e6f, 1e6f))) : 0;
+    const TabletopMap map = LineUpWithGrid(picture, grid, offset);
+    if (map.picture.isNull()) {
+        *error = QStringLiteral("the map lined up with a grid of %1 pixels at the offset %2 "
+                                "would be larger than the largest canvas")
+                     .arg(grid)
+                     .arg(offset);
+        return false;
+    }
+    *bytes = UniversalVttBytes(map);
+    return true;
+}
+
 int exportDungeon(Arguments args)
 {
     QString error;
-    const std::optional<QString> gridText = args.takeOption(QStringLiteral("--grid"), &error);
-    const bool events = args.takeFlag(QStringLiteral("--events"));
-    if (!error.isEmpty())
+    if (!args.parse({{QStringLiteral("--events"), false},
+                     {QStringLiteral("--grid"), true},
+                     {QStringLiteral("--format"), true}},
+                    kCommand, &error))
         return Fail(error);
     if (args.rest().size() != 2)
         return Fail(QStringLiteral("dungeon export wants a dungeon file and an output file"));
-    const QString in = QFileInfo(args.rest().at(0)).absoluteFilePath();
-    const QString out = QFileInfo(args.rest().at(1)).absoluteFilePath();
-    const QString suffix = QFileInfo(out).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("dd2vtt"))
+    const QString inWord = args.rest().at(0);
+    const QString outWord = args.rest().at(1);
+    const bool events = args.has(QStringLiteral("--events"));
+    const std::optional<QString> format = args.value(QStringLiteral("--format"));
+    const QString png = QStringLiteral("png");
+    const QString vtt = QStringLiteral("dd2vtt");
+    if (format && *format != png && *format != vtt)
+        return Fail(QStringLiteral("--format is png or dd2vtt, not \"%1\"").arg(*format));
+    if (!IsStandardStream(outWord) && !endsIn(outWord, png) && !endsIn(outWord, vtt))
         return Fail(QStringLiteral("the output file ends in .png or .dd2vtt"));
+    if (!IsStandardStream(outWord) && format && !endsIn(outWord, *format))
+        return Fail(
+            QStringLiteral("--format %1 wants an output file that ends in .%1").arg(*format));
+    // Standard output takes PNG unless told.
+    const bool tabletop = format ? *format == vtt : endsIn(outWord, vtt);
+    if (events && IsStandardStream(inWord))
+        return Fail(QStringLiteral("--events reads the link file beside the dungeon, and standard "
+                                   "input has none"));
     loadProfile();
-    double grid = settings().GRIDS;
-    if (gridText) {
-        bool ok = false;
-        grid = gridText->toDouble(&ok);
-        if (!ok)
-            grid = 0;
-    }
-    if (suffix == QLatin1String("dd2vtt") && !(grid > 0 && std::isfinite(grid)))
-        return Fail(QStringLiteral("--grid wants a number of pixels above 0"));
+    const int grid = tabletop ? tabletopGrid(args.value(QStringLiteral("--grid")), &error) : 0;
+    if (tabletop && grid == 0)
+        return Fail(error);
 
+    TemporaryDataFolder temporary;
+    QString in;
+    if (!inputFile(inWord, temporary, &in, &error))
+        return Fail(error);
+    const QString out = IsStandardStream(outWord) ? outWord : QFileInfo(outWord).absoluteFilePath();
     QByteArray linkBytes;
     if (events && !ReadLinkBytes(LinkFileOf(in), &linkBytes, &error))
         return Fail(error);
     QImage picture;
-    if (!loadDungeon(in, &picture, &error))
+    if (!loadDungeon(in, IsStandardStream(inWord) ? InputName(inWord) : in, &picture, &error))
         return Fail(error);
     if (events)
         OutlineEvents(picture, linkBytes);
-    const QByteArray bytes =
-        suffix == QLatin1String("png") ? pngBytes(picture) : universalVtt(picture, grid);
-    return writeFile(out, bytes, &error) ? 0 : Fail(error);
+    QByteArray bytes;
+    if (!tabletop)
+        bytes = PngBytes(picture);
+    else if (!tabletopBytes(picture, grid, &bytes, &error))
+        return Fail(error);
+    return WriteOutput(out, bytes, &error) ? 0 : Fail(error);
 }
 
 int printDungeon(Arguments args)
 {
     QString error;
-    const std::optional<QString> pageText = args.takeOption(QStringLiteral("--page"), &error);
-    const bool withGrid = args.takeFlag(QStringLiteral("--grid"));
-    if (!error.isEmpty())
+    if (!args.parse({{QStringLiteral("--page"), true}, {QStringLiteral("--grid"), false}}, kCommand,
+                    &error))
         return Fail(error);
     if (args.rest().size() != 2)
         return Fail(QStringLiteral("dungeon print wants a dungeon file and a PDF file"));
+    const std::optional<QString> pageText = args.value(QStringLiteral("--page"));
     QPageSize::PageSizeId page = QPageSize::A4;
-    if (pageText && *pageText == QLatin1String("letter"))
+    if (pageText && pageText->compare(QLatin1String("letter"), Qt::CaseInsensitive) == 0)
         page = QPageSize::Letter;
-    else if (pageText && *pageText != QLatin1String("a4"))
+    else if (pageText && pageText->compare(QLatin1String("a4"), Qt::CaseInsensitive) != 0)
         return Fail(QStringLiteral("--page is a4 or letter, not \"%1\"").arg(*pageText));
-    const QString in = QFileInfo(args.rest().at(0)).absoluteFilePath();
-    const QString out = QFileInfo(args.rest().at(1)).absoluteFilePath();
+    const QString inWord = args.rest().at(0);
+    const QString outWord = args.rest().at(1);
+    if (!IsStandardStream(outWord) && !endsIn(outWord, QStringLiteral("pdf")))
+        return Fail(QStringLiteral("the output file ends in .pdf"));
+    const QString out = IsStandardStream(outWord) ? outWord : QFileInfo(outWord).absoluteFilePath();
     loadProfile();
 
+    TemporaryDataFolder temporary;
+    QString in;
     QImage picture;
-    if (!loadDungeon(in, &picture, &error))
+    if (!inputFile(inWord, temporary, &in, &error) ||
+        !loadDungeon(in, IsStandardStream(inWord) ? InputName(inWord) : in, &picture, &error))
         return Fail(error);
-    if (withGrid) {
+    if (args.has(QStringLiteral("--grid"))) {
         const Settings& s = settings();
         PaintSquareGrid(picture, s.OFF, s.ste, s.GRIDS);
     }
-    // Written as every other file: in place of the old one only once it is whole.
-    SaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(QStringLiteral("%1: %2").arg(out, file.errorString()));
-    if (!printTrueSize(picture, file, page, &error))
-        return Fail(error);
-    return file.commit() ? 0 : Fail(QStringLiteral("%1: %2").arg(out, file.errorString()));
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    if (!printTrueSize(picture, &buffer, page))
+        return Fail(QStringLiteral("%1: the map cannot be printed").arg(out));
+    buffer.close();
+    return WriteOutput(out, pdf, &error) ? 0 : Fail(error);
 }
 
 int importPicture(Arguments args)
 {
+    QString error;
+    if (!args.parse({}, kCommand, &error))
+        return Fail(error);
     if (args.rest().size() != 2)
         return Fail(QStringLiteral("dungeon import wants a picture and a dungeon file"));
-    const QString in = QFileInfo(args.rest().at(0)).absoluteFilePath();
-    const QString out = QFileInfo(args.rest().at(1)).absoluteFilePath();
+    const QString inWord = args.rest().at(0);
+    const QString outWord = args.rest().at(1);
+    TemporaryDataFolder temporary;
+    QString in;
+    if (!inputFile(inWord, temporary, &in, &error))
+        return Fail(error);
     const QImage picture = ReadPictureFile(in, Canvas::kMaxPictureFileBytes);
     if (picture.isNull())
-        return Fail(QStringLiteral("%1: not a picture that can be read").arg(in));
-    TemporaryDataFolder temporary;
-    QString error;
+        return Fail(QStringLiteral("%1: not a picture that can be read")
+                        .arg(IsStandardStream(inWord) ? InputName(inWord) : in));
+    // Standard output gets the dungeon file made in the temporary folder.
+    const bool toOutput = IsStandardStream(outWord);
+    const QString out = toOutput ? temporary.path() + QStringLiteral("/output.dng")
+                                 : QFileInfo(outWord).absoluteFilePath();
     if (!SaveDungeonFile(picture.convertToFormat(QImage::Format_RGB32), out, &error))
-        return Fail(QStringLiteral("%1: %2").arg(out, error));
-    return 0;
+        return Fail(QStringLiteral("%1: %2").arg(toOutput ? QStringLiteral("standard output") : out,
+                                                 error));
+    if (!toOutput)
+        return 0;
+    QFile made(out);
+    if (!made.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("%1: %2").arg(out, made.errorString()));
+    return WriteOutput(outWord, made.readAll(), &error) ? 0 : Fail(error);
 }
 
 } // namespace

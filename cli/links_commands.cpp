@@ -5,6 +5,7 @@
 #include "links/event_record.h"
 #include "links/link_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +47,8 @@ QString describe(const EventRecord& r, int slot)
 
 QString LinkFileOf(const QString& path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("LNK"), Qt::CaseInsensitive) == 0
+    return IsStandardStream(path) ||
+                   QFileInfo(path).suffix().compare(QLatin1String("LNK"), Qt::CaseInsensitive) == 0
                ? path
                : LinkFileName(path);
 }
@@ -55,21 +57,24 @@ bool ReadLinkBytes(const QString& linkFile, QByteArray* bytes, QString* error)
 {
     const qint64 largest = qint64(EventTable::kHighestPossibleSlot + 1) * EventRecord::kSize;
     QString reason;
-    switch (ReadBoundedFile(linkFile, largest, bytes, &reason)) {
+    const QString name = InputName(linkFile);
+    switch (ReadInput(linkFile, largest, bytes, &reason)) {
     case FileRead::Ok:
         break;
     case FileRead::TooLarge:
-        *error = QStringLiteral("%1 is damaged: it is larger than any link file").arg(linkFile);
+        *error = QStringLiteral("%1 is damaged: it is larger than any link file").arg(name);
         return false;
     case FileRead::Missing:
     case FileRead::Unreadable:
-        *error = QStringLiteral("%1: %2").arg(linkFile, reason);
+        *error = QStringLiteral("%1: %2").arg(name, reason);
         return false;
     }
-    const LinkRecords records = ReadLinkRecords(*bytes, QFileInfo(linkFile).absolutePath());
+    const QString folder =
+        IsStandardStream(linkFile) ? QDir::currentPath() : QFileInfo(linkFile).absolutePath();
+    const LinkRecords records = ReadLinkRecords(*bytes, folder);
     if (records.refused > 0 || records.extraBytes > 0) {
         *error = QStringLiteral("%1 is damaged: %2 records are not sound, %3 bytes are left over")
-                     .arg(linkFile)
+                     .arg(name)
                      .arg(records.refused)
                      .arg(records.extraBytes);
         return false;
@@ -98,20 +103,22 @@ void OutlineEvents(QImage& picture, const QByteArray& linkBytes)
 
 int LinksCommand(Arguments args)
 {
-    const QStringList& words = args.rest();
-    if (words.size() != 2 || words.at(0) != QLatin1String("dump"))
+    const bool isDump = args.rest().value(0) == QLatin1String("dump");
+    Arguments dump(args.rest().mid(1));
+    QString error;
+    if (isDump && !dump.parse({}, QStringLiteral("links"), &error))
+        return Fail(error);
+    if (!isDump || dump.rest().size() != 1)
         return Fail(QStringLiteral("links wants \"dump DUNGEON-OR-LNK\""));
     QByteArray bytes;
-    QString error;
-    if (!ReadLinkBytes(LinkFileOf(words.at(1)), &bytes, &error))
+    if (!ReadLinkBytes(LinkFileOf(dump.rest().first()), &bytes, &error))
         return Fail(error);
     QString out;
     for (qsizetype at = 0; at + EventRecord::kSize <= bytes.size(); at += EventRecord::kSize) {
         const EventRecord r = ReadEventRecord(QByteArrayView(bytes).sliced(at));
         out += describe(r, int(at / EventRecord::kSize));
     }
-    Print(out);
-    return 0;
+    return Print(out) ? 0 : FailStandardOutput();
 }
 
 } // namespace orvane::cli

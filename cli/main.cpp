@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,13 +27,17 @@ const Command kCommands[] = {
     {"roll", RollCommand,
      "orvane-tool roll FORMULA [-n N]\n"
      "  Rolls a dice formula such as 3D6+2 (left to right, one level of parentheses)\n"
-     "  N times, one value a line.\n"},
+     "  N times, one value a line. A formula that begins with - comes after --.\n"},
     {"table", TableCommand,
      "orvane-tool table dump TABLE\n"
-     "  Writes a table file as CSV: a #kind line, the column names, then the rows.\n"
+     "  Writes a table file as CSV: the lines #kind,K (1, 2, 11 or 12), #links,full or\n"
+     "  #links,relative (link cells as the file holds them), #widths and #heights (in\n"
+     "  twips, each column's, and rows 1 on up to the last that is not 240), then the\n"
+     "  column names and the rows. Import makes the same file of it again.\n"
      "orvane-tool table import CSV TABLE [--kind 1|2|11|12] [--width CHARS]\n"
-     "  Makes a table file from a CSV whose first line holds the column names\n"
-     "  (at most 30 columns, 499 rows and 50 characters a cell).\n"},
+     "  Makes a table file from such a CSV, or from one whose first line holds the column\n"
+     "  names (at most 30 columns, 499 rows and 50 characters a cell); --kind, and --width\n"
+     "  for every column, take the place of #kind and #widths.\n"},
     {"links", LinksCommand,
      "orvane-tool links dump DUNGEON-OR-LNK\n"
      "  Prints the events of a dungeon's link file (or of a .LNK file), one JSON object a\n"
@@ -41,8 +47,10 @@ const Command kCommands[] = {
      "  Expands a dungeon file (or reads a plain picture) and writes it as PNG; --events\n"
      "  outlines and numbers the event areas of its link file.\n"
      "orvane-tool dungeon export DUNGEON OUT.dd2vtt [--grid PIXELS]\n"
-     "  Writes a Universal VTT file for virtual tabletops, its grid lined up with the map's\n"
-     "  (PIXELS: the grid cell, by default the profile's grid spacing GRIDS).\n"
+     "  Writes a Universal VTT file for virtual tabletops. PIXELS, the grid cell, is a\n"
+     "  whole number, by default the profile's grid step ste; a white margin above and to\n"
+     "  the left makes the map start on a line of its grid, as the grid offset OFF places\n"
+     "  them. With OUT -, --format png or --format dd2vtt chooses (PNG unless told).\n"
      "orvane-tool dungeon print DUNGEON OUT.pdf [--page a4|letter] [--grid]\n"
      "  Prints the map at its true size, 96 pixels to the inch, over as many pages as it\n"
      "  takes; --grid adds the square grid of the profile's settings.\n"
@@ -50,13 +58,19 @@ const Command kCommands[] = {
      "  Makes a dungeon file of any picture.\n"},
 };
 
+const char* const kCommonUse =
+    "A - in place of a file names standard input or output. Options may stand anywhere\n"
+    "after the action, as --width 20 or --width=20 (-n 3 or -n3); -- ends them.\n";
+
 std::string usageText()
 {
     std::string text = "Velkor's command-line companion.\n\n";
     for (const Command& c : kCommands)
         text += c.usage;
-    return text + "orvane-tool COMMAND --help\n  Shows one command's use.\n"
-                  "orvane-tool --version\n  Shows the version.\n";
+    return text +
+           "orvane-tool COMMAND --help\n  Shows one command's use.\n"
+           "orvane-tool --version\n  Shows the version.\n\n" +
+           kCommonUse;
 }
 
 /** Qt's own notes (such as a missing runtime folder) would muddle the one line of an error. */
@@ -66,17 +80,36 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::fprintf(stderr, "orvane-tool: %s\n", message.toLocal8Bit().constData());
 }
 
+/** Whether the words before "--" ask for a command's help. */
+bool asksForHelp(const QStringList& words)
+{
+    for (const QString& word : words) {
+        if (word == QLatin1String("--"))
+            return false;
+        if (word == QLatin1String("--help") || word == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Images and PDFs need Qt Gui, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
     orvane::InstallStopCleanup();
-    QGuiApplication app(argc, argv);
-    orvane::AllowCanvasSizedPictures();
+    // Only pictures and PDFs need Qt Gui, and never a display; the other commands start faster
+    // without it.
+    const bool pictures = argc > 1 && std::strcmp(argv[1], "dungeon") == 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (pictures) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        orvane::AllowCanvasSizedPictures();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return std::fputs(usageText().c_str(), stderr), 1;
@@ -88,9 +121,13 @@ int main(int argc, char** argv)
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;
-        if (words.contains(QStringLiteral("--help")))
-            return orvane::WriteAbout("orvane-tool", c.usage);
-        return c.run(Arguments(words));
+        if (asksForHelp(words))
+            return orvane::WriteAbout("orvane-tool", std::string(c.usage) + "\n" + kCommonUse);
+        const int status = c.run(Arguments(words));
+        // What is still in the buffer reaches standard output only now.
+        if (!FinishStandardOutput())
+            return status == 0 ? FailStandardOutput() : status;
+        return status;
     }
     return Fail(QStringLiteral("no command \"%1\"; orvane-tool --help lists them").arg(name));
 }

@@ -6,9 +6,9 @@ namespace orvane::cli {
 int RollCommand(Arguments args)
 {
     QString error;
-    const std::optional<QString> times = args.takeOption(QStringLiteral("-n"), &error);
-    if (!error.isEmpty())
+    if (!args.parse({{QStringLiteral("-n"), true}}, QStringLiteral("roll"), &error))
         return Fail(error);
+    const std::optional<QString> times = args.value(QStringLiteral("-n"));
     bool ok = true;
     const int count = times ? times->toInt(&ok) : 1;
     if (!ok || count < 1)
@@ -17,9 +17,12 @@ int RollCommand(Arguments args)
         return Fail(QStringLiteral("roll wants one formula, such as 3D6+2"));
     // The formula's first character is its prefix, as a formula cell's "+" is.
     const QString formula = QLatin1Char('+') + args.rest().first();
-    // Each value goes out as it is rolled: a large N must not gather in memory first.
-    for (int i = 0; i < count; ++i)
-        Print(QString::number(EvaluateFormula(formula)) + QLatin1Char('\n'));
+    // Each value goes out as it is rolled: a large N must not gather in memory first, and a
+    // failed write ends the run at once.
+    for (int i = 0; i < count; ++i) {
+        if (!Print(QString::number(EvaluateFormula(formula)) + QLatin1Char('\n')))
+            return FailStandardOutput();
+    }
     return 0;
 }
 

@@ -1,33 +1,42 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "cli/arguments.h"
+#include "common/outside_file.h"
 
-#include <optional>
+#include <QByteArray>
+#include <QString>
 
 namespace orvane::cli {
 
-/** The words after a command's name, with its options taken out as they are asked for. */
-class Arguments
-{
-public:
-    explicit Arguments(QStringList words) : m_words(std::move(words)) {}
-
-    /** True (and taken out) when flag, such as "--events", is present. */
-    bool takeFlag(const QString& flag);
-    /** The value after option, such as "-n 5"; nothing when absent; error when it has none. */
-    std::optional<QString> takeOption(const QString& option, QString* error);
-    /** The words that are left, in order. */
-    const QStringList& rest() const { return m_words; }
-
-private:
-    QStringList m_words;
-};
+/** True for "-", which names standard input or output wherever a file is read or written. */
+bool IsStandardStream(const QString& path);
+/** How messages name an input: "standard input" for "-", else the path. */
+QString InputName(const QString& path);
 
 /** Prints "orvane-tool: message" on standard error and gives the failing exit status. */
 int Fail(const QString& message);
-/** Writes text to standard output as UTF-8. */
-void Print(const QString& text);
+
+/** Writes bytes to standard output; false when they cannot all be written (a full disk). */
+bool WriteStandardOutput(const QByteArray& bytes);
+/** Writes text to standard output as UTF-8, as WriteStandardOutput. */
+bool Print(const QString& text);
+/** Flushes and closes standard output: false when what was written did not all reach it. */
+bool FinishStandardOutput();
+/** Fails with the one line that says why standard output could not be written. */
+int FailStandardOutput();
+
+/**
+ * The whole of the regular file at path, or of standard input for "-", when it holds at most
+ * maxBytes (ReadBoundedFile). With firstBytesOnly a longer one gives its first maxBytes.
+ */
+FileRead ReadInput(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* reason,
+                   bool firstBytesOnly = false);
+
+/**
+ * Writes bytes to path, in place of the old file only once the new one is whole, or to
+ * standard output for "-"; false with error ("path: reason").
+ */
+bool WriteOutput(const QString& path, const QByteArray& bytes, QString* error);
 
 int RollCommand(Arguments args);
 int TableCommand(Arguments args);

@@ -46,6 +46,8 @@ bool PrintPicture(QPrinter& printer, const QImage& picture, float scale, QString
             *error = kPrintFailed;
         return false;
     }
+    // A PDF keeps the map's pixels as they are: JPEG would blur its line art with grey halos.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     // The painter's device is the printable page, in printer pixels.
     const QRect target = PrintTarget({painter.device()->width(), painter.device()->height()}, scale);
     if (!target.isEmpty() && !picture.isNull())

@@ -245,7 +245,11 @@ bool SaveTable(const TableData& table, const QString& path, const QString& direc
                QString* error, QStringList* warnings)
 {
     LinkCopier copier(directory, warnings);
-    const QByteArray bytes = buildBytes(table, table.RelativeLinks ? &copier : nullptr);
+    return SaveTableBytes(buildBytes(table, table.RelativeLinks ? &copier : nullptr), path, error);
+}
+
+bool SaveTableBytes(const QByteArray& bytes, const QString& path, QString* error)
+{
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
@@ -387,6 +391,20 @@ bool LoadTable(TableData& table, const QString& path, const QString& linksDirect
         }
     }
     return true;
+}
+
+QList<qint16> StoredRowHeights(const QByteArray& bytes)
+{
+    QList<qint16> heights;
+    const qsizetype records = qMin<qsizetype>(bytes.size() / kRecordSize, kTableRows);
+    for (qsizetype r = 0; r < records; ++r) {
+        const char* record = bytes.constData() + r * kRecordSize;
+        const qint16 height = GetInt16(record + 2);
+        heights.append(height >= 0 ? height : qint16(kDefaultRowHeight));
+        if (GetInt16(record) == kTableEndMarker)
+            break;
+    }
+    return heights;
 }
 
 bool ReadTableHeader(const QString& path, TableHeader* header, QString* error)

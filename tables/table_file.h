@@ -71,6 +71,15 @@ QStringList ReadTableColumnNames(const QString& path, int count);
 /** The whole file content SaveTable would write, without copying any link file. */
 QByteArray TableBytes(const TableData& table);
 
+/** Writes the bytes of a table file to path as SaveTable does, its error text included. */
+bool SaveTableBytes(const QByteArray& bytes, const QString& path, QString* error);
+
+/**
+ * The heights of the rows a table file's bytes hold records for, the end marker's own
+ * included, which LoadTable does not take; a negative one as the loader takes it, the default.
+ */
+QList<qint16> StoredRowHeights(const QByteArray& bytes);
+
 } // namespace orvane
 
 namespace orvane {

@@ -3,12 +3,15 @@
 #include "design/dungeon_file.h"
 #include "links/event_record.h"
 #include "tables/table_file.h"
+#include "tables/table_model.h"
 #include "test_files.h"
-#include "watched_fifo.h"
+#include "tool_run.h"
 #include "unprivileged.h"
+#include "watched_fifo.h"
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,84 +27,6 @@
 #include <unistd.h>
 
 using namespace orvane;
-
-namespace {
-
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-/** Where and as whom a run of orvane-tool takes place. */
-struct ToolPlace
-{
-    QString profile = "/nonexistent/orvane.ini"; ///< ORVANE_PROFILE
-    QString folder;                              ///< the working folder, when not this one
-    QString temporary;                           ///< TMPDIR, when not the system's
-    bool unprivileged = false;                   ///< run as nobody when the tests run as root
-};
-
-/** Prepares p to run the built orvane-tool at place. */
-void prepareTool(QProcess& p, const ToolPlace& place)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANE_PROFILE", place.profile);
-    if (!place.temporary.isEmpty()) {
-        env.insert("TMPDIR", place.temporary);
-        // Qt makes its runtime folder in TMPDIR unless it is given one of the user's own.
-        const QString runtime = place.temporary + "-runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
-        if (place.unprivileged && geteuid() == 0) {
-            EXPECT_EQ(
-                chown(QFile::encodeName(runtime).constData(), kUnprivilegedId, kUnprivilegedId), 0);
-        }
-        env.insert("XDG_RUNTIME_DIR", runtime);
-    }
-    p.setProcessEnvironment(env);
-    if (!place.folder.isEmpty())
-        p.setWorkingDirectory(place.folder);
-    if (place.unprivileged)
-        p.setChildProcessModifier(BecomeUnprivileged);
-    p.setProgram(QStringLiteral(ORVANE_TOOL));
-}
-
-/** Runs the built orvane-tool with words, as a user's shell does, at place. */
-ToolRun toolAt(const QStringList& words, const ToolPlace& place)
-{
-    QProcess p;
-    prepareTool(p, place);
-    p.setArguments(words);
-    p.start();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-/** Runs the built orvane-tool with words, with profile as its profile (by default one that
- * does not exist, so the settings are the defaults). */
-ToolRun tool(const QStringList& words, const QString& profile = "/nonexistent/orvane.ini")
-{
-    ToolPlace place;
-    place.profile = profile;
-    return toolAt(words, place);
-}
-
-/** A failure is exit status 1 and one line on standard error. */
-void expectOneLineFailure(const ToolRun& run, const QString& part)
-{
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.startsWith("orvane-tool: ")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(part)) << run.err.toStdString();
-    EXPECT_TRUE(run.out.isEmpty());
-}
-
-} // namespace
 
 TEST(ToolRoll, RollsFormulasTheEditorsWay)
 {
@@ -169,7 +94,9 @@ TEST(ToolTable, ImportedCsvDumpsBackAsItWas)
 
     const ToolRun dump = tool({"table", "dump", dir.filePath("loot.tbl")});
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-    EXPECT_EQ(dump.out, "#kind,2\n" + QString::fromUtf8(csv));
+    // Columns 1 and 2 keep no width in the file, so they dump as the table maker shows them.
+    EXPECT_EQ(dump.out,
+              "#kind,2\n#links,full\n#widths,1800,1800,2400\n#heights\n" + QString::fromUtf8(csv));
 }
 
 TEST(ToolTable, ATableMadeByTheModelDumpsItsRowsUpToTheLastFilledOne)
@@ -185,7 +112,8 @@ TEST(ToolTable, ATableMadeByTheModelDumpsItsRowsUpToTheLastFilledOne)
     ASSERT_TRUE(SaveTable(table, dir.filePath("m.tbl"), dir.path(), &error));
     const ToolRun dump = tool({"table", "dump", dir.filePath("m.tbl")});
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-    EXPECT_EQ(dump.out, "#kind,1\nWandering monsters\nOrc\n\nTroll\n");
+    EXPECT_EQ(dump.out, "#kind,1\n#links,full\n#widths,1800\n#heights\n"
+                        "Wandering monsters\nOrc\n\nTroll\n");
 
     // One column imports as a one-column chart unless told otherwise.
     writeAll(dir.filePath("one.csv"), "Name\nA\n");
@@ -198,6 +126,138 @@ TEST(ToolTable, ATableMadeByTheModelDumpsItsRowsUpToTheLastFilledOne)
     EXPECT_TRUE(tool({"table", "dump", dir.filePath("db.tbl")}).out.startsWith("#kind,11\n"));
 }
 
+namespace {
+
+/** Text of exactly n characters: words with commas and quotes, cut or filled with dots. */
+QString longText(const QString& start, int n)
+{
+    return (start + QStringLiteral(", with a comma and \"quotes\"")).leftJustified(n, '.', true);
+}
+
+/**
+ * A table of all the table maker gives: pictures, sounds and a text file by their full paths,
+ * cells and names of 50 characters with commas, quotes and a line break, Latin-1, a gap of empty
+ * rows, widths and heights of its own, the end marker's row among them.
+ */
+TableData picturesAndLongTexts(const QString& folder)
+{
+    TableData t;
+    t.Kind = MultiColumnTable;
+    t.ColumnCount = 5;
+    t.setName(1, longText("Monster", kCellLength));
+    t.setName(2, "Picture");
+    t.setName(3, "Sound");
+    t.setName(4, QString::fromUtf8("Schätze"));
+    for (int row : {1, 2, 3, 7, 8, 9}) {
+        t.setCell(row, 1, longText(QString("Row %1").arg(row), kCellLength));
+        t.setCell(row, 2, "'" + folder + "/orc.bmp");
+        t.setCell(row, 3, "@" + folder + "/chime.wav");
+        t.setCell(row, 4, row == 2 ? QString("two\nlines") : QString("+%1D6").arg(row));
+    }
+    t.setCell(5, 4, "~" + folder + "/notes.txt"); // one cell alone in the gap
+    for (const auto& [column, twips] : {std::pair{1, 2400}, {3, 3000}, {4, 975}})
+        t.setWidth(column, qint16(twips));
+    // Rows 10 and 11 end the table: record 11 carries the end marker and row 11's height.
+    for (const auto& [row, twips] : {std::pair{2, 480}, {6, 0}, {11, 720}})
+        t.setHeight(row, qint16(twips));
+    return t;
+}
+
+} // namespace
+
+TEST(ToolTable, DumpThenImportGivesEveryTableBackByteForByte)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + "/orc.bmp"));
+    writeAll(folder + "/chime.wav", "RIFF");
+    writeAll(folder + "/notes.txt", "notes");
+    QString error;
+    ASSERT_TRUE(SaveTable(picturesAndLongTexts(folder), folder + "/pictures.tbl", folder, &error));
+    // A module's copy: relative links, its files beside it.
+    ASSERT_TRUE(QDir().mkpath(folder + "/module"));
+    ASSERT_TRUE(ConvertTableForModule(folder + "/pictures.tbl", folder + "/module/copy.tbl",
+                                      folder + "/module", &error, nullptr));
+    // A full table, so no end marker: 30 columns, 499 rows of 50 characters.
+    TableData full;
+    full.ColumnCount = kMostGridColumns;
+    for (int r = 1; r <= kTableRows; ++r)
+        for (int c = 1; c < kMostGridColumns; ++c)
+            full.setCell(r, c, longText(QString("%1.%2").arg(r).arg(c), kCellLength));
+    for (int c = 1; c < kMostGridColumns; ++c)
+        full.setWidth(c, qint16(100 * c));
+    ASSERT_TRUE(SaveTable(full, folder + "/full.tbl", folder, &error));
+    // One column without a name, of cells that look like the dump's own lines.
+    TableData database;
+    database.Kind = OneColumnDatabase;
+    database.ColumnCount = 2;
+    database.setCell(1, 1, "#kind");
+    database.setCell(2, 1, "#heights");
+    database.setCell(4, 1, QString::fromUtf8("é ñ ÿ ×"));
+    ASSERT_TRUE(SaveTable(database, folder + "/database.tbl", folder, &error));
+
+    const QString tables[] = {
+        QStringLiteral(ORVANE_DATA "/sample/loot.tbl"),
+        folder + "/pictures.tbl",
+        folder + "/module/copy.tbl",
+        folder + "/full.tbl",
+        folder + "/database.tbl",
+    };
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const ToolRun dump = tool({"table", "dump", table});
+        ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+        writeAll(folder + "/dumped.csv", dump.bytes);
+        const ToolRun import =
+            tool({"table", "import", folder + "/dumped.csv", folder + "/back.tbl"});
+        ASSERT_EQ(import.status, 0) << import.err.toStdString();
+        const QByteArray original = readAll(table);
+        ASSERT_FALSE(original.isEmpty());
+        EXPECT_TRUE(readAll(folder + "/back.tbl") == original);
+    }
+
+    // The lines before the names say what the file keeps besides its texts.
+    const ToolRun pictures = tool({"table", "dump", folder + "/pictures.tbl"});
+    // Column 1's width is not kept in the file, so it comes back as the table maker shows it.
+    EXPECT_TRUE(pictures.out.startsWith("#kind,2\n#links,full\n#widths,1800,1800,3000,975\n"
+                                        "#heights,240,480,240,240,240,0,240,240,240,240,720\n"))
+        << pictures.out.left(200).toStdString();
+    const ToolRun module = tool({"table", "dump", folder + "/module/copy.tbl"});
+    EXPECT_TRUE(module.out.contains("\n#links,relative\n"));
+    EXPECT_TRUE(module.out.contains(",'orc.bmp,@chime.wav,")) << "the names as the file holds them";
+}
+
+TEST(ToolTable, ALineSeenTwiceIsTheNamesAndTheCommandLineGoesBeforeTheLines)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.tbl");
+    // A spreadsheet's first column may be called "#", and a name seen again is the names' line.
+    writeAll(dir.filePath("names.csv"), "#kind,11\n#kind,Item\nx,y\n");
+    ASSERT_EQ(tool({"table", "import", dir.filePath("names.csv"), out}).status, 0);
+    TableData table;
+    QString error;
+    ASSERT_TRUE(LoadTable(table, out, dir.path(), &error));
+    EXPECT_EQ(table.Kind, OneColumnDatabase) << "as the line says, whatever the columns";
+    EXPECT_EQ(table.name(1), "#kind");
+    EXPECT_EQ(table.cell(1, 2), "y");
+    writeAll(dir.filePath("hash.csv"), "#,Item\n1,Sword\n");
+    ASSERT_EQ(tool({"table", "import", dir.filePath("hash.csv"), out}).status, 0);
+    ASSERT_TRUE(LoadTable(table, out, dir.path(), &error));
+    EXPECT_EQ(table.name(1), "#");
+
+    // The command line's --kind and --width go before the lines' own.
+    writeAll(dir.filePath("lines.csv"), "#kind,2\n#widths,100,200,300\nA,B,C\n");
+    ASSERT_EQ(
+        tool({"table", "import", dir.filePath("lines.csv"), out, "--kind", "12", "--width", "10"})
+            .status,
+        0);
+    ASSERT_TRUE(LoadTable(table, out, dir.path(), &error));
+    EXPECT_EQ(table.Kind, MultiColumnDatabase);
+    EXPECT_EQ(table.width(3), 1200);
+}
+
 TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
 {
     QTemporaryDir dir;
@@ -207,6 +267,19 @@ TEST(ToolTable, RefusesWhatDoesNotFitAndDamagedFiles)
         QByteArray csv;
         const char* message;
     } cases[] = {
+        // The lines before the names.
+        {"#kind,3\nA\n", "row 1: #kind is 1, 2, 11 or 12, not \"3\""},
+        {"#kind,2\n#links,sideways\nA\n", "row 2: #links is full or relative, not \"sideways\""},
+        {"#widths,100,wide\nA,B\n", "row 1: #widths wants whole numbers of twips from 0 to 32767, "
+                                    "not \"wide\""},
+        {"#heights,-5\nA\n", "not \"-5\""},
+        {"#widths,100\nA,B\n", "row 1: 1 widths for 2 columns"},
+        {"#heights" + QByteArray(",240").repeated(500) + "\nA\n", "500 heights"},
+        {"#kind,1\n#links,full\n", "no column names after the # lines"},
+        {"#links,relative\nA\n'pics/orc.bmp\n",
+         "row 3, column 1: a table with relative links names its files bare, not \"pics/orc.bmp\""},
+        {"#links,relative\nA\n@../chime.wav\n", "not \"../chime.wav\""},
+        // The names and the rows.
         {"A,B\nok," + QByteArray(51, 'x') + "\n", "row 2, column 2 has 51 characters"},
         {QByteArray("A") + QByteArray(30, ',') + "\n", "31 columns"},
         {"A\n" + QByteArray("x\n").repeated(500), "500 rows"},
@@ -309,41 +382,88 @@ TEST(ToolDungeon, ExportGivesTheCanvasPixelsAndImportLoadsBack)
     EXPECT_EQ(load.picture.convertToFormat(QImage::Format_RGB32), map);
 }
 
-TEST(ToolDungeon, UniversalVttCarriesTheGridAndTheMap)
+TEST(ToolDungeon, UniversalVttLinesTheMapUpWithItsGridCells)
 {
     QTemporaryDir dir;
-    const QImage map = markedMap({320, 160}, {});
+    // A red pixel at (1, 1) and a black square at (100, 50).
+    const QImage map = markedMap({320, 160}, {{100, 50}});
     map.save(dir.filePath("plain.png"));
-    // Without --grid, the profile's grid spacing.
-    writeAll(dir.filePath("orvane.ini"), "[ORVANE]\nGRIDS= 16\n");
-    const ToolRun run = tool({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("m.dd2vtt")},
-                             dir.filePath("orvane.ini"));
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const QJsonObject vtt = QJsonDocument::fromJson(readAll(dir.filePath("m.dd2vtt"))).object();
-    EXPECT_EQ(vtt["format"].toDouble(), 0.3);
-    const QJsonObject res = vtt["resolution"].toObject();
-    EXPECT_EQ(res["pixels_per_grid"].toDouble(), 16);
-    EXPECT_EQ(res["map_size"].toObject()["x"].toDouble(), 20);
-    EXPECT_EQ(res["map_size"].toObject()["y"].toDouble(), 10);
-    EXPECT_EQ(res["map_origin"].toObject()["x"].toDouble(), 0);
-    EXPECT_TRUE(vtt["line_of_sight"].isArray());
-    EXPECT_TRUE(vtt["portals"].isArray());
-    EXPECT_TRUE(vtt["lights"].isArray());
-    const QImage image = QImage::fromData(QByteArray::fromBase64(vtt["image"].toString().toLatin1()));
-    EXPECT_EQ(image.size(), map.size());
+    const struct
+    {
+        const char* profile;
+        QStringList options;
+        int grid;
+        int margin; // from the grid line before the map to the map's edge
+    } cases[] = {
+        {"", {}, 40, 0}, // the defaults: the cell ste 40, not the dots' step GRIDS 8; OFF 0
+        {"ste= 40\nOFF= 10\n", {}, 40, 30},
+        {"ste= 25\nOFF=-8\nGRIDS= 5\n", {}, 25, 8},
+        {"ste= 40\nOFF= 10\n", {"--grid", "20"}, 20, 10},
+        {"ste= 40\nOFF= 30\n", {"--grid=30"}, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.profile, c.options.join(' ')).toStdString());
+        writeAll(dir.filePath("orvane.ini"), QByteArray("[ORVANE]\n") + c.profile);
+        const ToolRun run = tool(
+            QStringList{"dungeon", "export", dir.filePath("plain.png"), dir.filePath("m.dd2vtt")} +
+                c.options,
+            dir.filePath("orvane.ini"));
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QByteArray text = readAll(dir.filePath("m.dd2vtt"));
+        EXPECT_TRUE(text.contains(QString("\"pixels_per_grid\":%1}").arg(c.grid).toUtf8()))
+            << "a whole number";
+        const QJsonObject vtt = QJsonDocument::fromJson(text).object();
+        EXPECT_EQ(vtt["format"].toDouble(), 0.3);
+        const QJsonObject res = vtt["resolution"].toObject();
+        EXPECT_EQ(res["pixels_per_grid"].toInt(), c.grid);
+        EXPECT_EQ(res["map_size"].toObject()["x"].toDouble(), double(320 + c.margin) / c.grid);
+        EXPECT_EQ(res["map_size"].toObject()["y"].toDouble(), double(160 + c.margin) / c.grid);
+        EXPECT_EQ(res["map_origin"].toObject()["x"].toDouble(), 0);
+        EXPECT_EQ(res["map_origin"].toObject()["y"].toDouble(), 0);
+        for (const char* list : {"line_of_sight", "objects_line_of_sight", "portals", "lights"}) {
+            EXPECT_TRUE(vtt[list].isArray()) << list;
+            EXPECT_TRUE(vtt[list].toArray().isEmpty()) << list;
+        }
+        const QJsonObject environment = vtt["environment"].toObject();
+        EXPECT_TRUE(environment["baked_lighting"].isBool());
+        EXPECT_EQ(environment["ambient_light"].toString(), "ffffffff");
 
-    ASSERT_EQ(tool({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("n.dd2vtt"), "--grid",
-                    "40"})
-                  .status,
-              0);
-    EXPECT_EQ(QJsonDocument::fromJson(readAll(dir.filePath("n.dd2vtt")))
-                  .object()["resolution"]
-                  .toObject()["pixels_per_grid"]
-                  .toDouble(),
-              40);
-    expectOneLineFailure(tool({"dungeon", "export", dir.filePath("plain.png"), dir.filePath("z.dd2vtt"),
-                               "--grid", "0"}),
-                         "--grid");
+        // The picture starts on a grid line; what is drawn keeps its place on the grid.
+        const QImage image =
+            QImage::fromData(QByteArray::fromBase64(vtt["image"].toString().toLatin1()))
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), map.size() + QSize(c.margin, c.margin));
+        EXPECT_EQ(image.pixel(1 + c.margin, 1 + c.margin), qRgb(200, 30, 40));
+        EXPECT_EQ(image.pixel(100 + c.margin, 50 + c.margin), qRgb(0, 0, 0));
+        EXPECT_EQ(image.copy(c.margin, c.margin, 320, 160), map);
+        QImage white(image.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        EXPECT_EQ(image.copy(0, 0, image.width(), c.margin),
+                  white.copy(0, 0, image.width(), c.margin));
+        EXPECT_EQ(image.copy(0, 0, c.margin, image.height()),
+                  white.copy(0, 0, c.margin, image.height()));
+    }
+
+    writeAll(dir.filePath("orvane.ini"), "[ORVANE]\nste= 12.5\n");
+    const struct
+    {
+        QStringList options;
+        const char* message;
+    } refusals[] = {
+        {{"--grid", "12.5"}, "--grid wants a whole number of pixels from 1 to 32767, not \"12.5\""},
+        {{"--grid", "0"}, "--grid wants a whole number"},
+        {{"--grid=40px"}, "not \"40px\""},
+        {{}, "the profile's grid step ste=12.5 is no whole number of pixels; --grid gives one"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.message);
+        expectOneLineFailure(tool(QStringList{"dungeon", "export", dir.filePath("plain.png"),
+                                              dir.filePath("z.dd2vtt")} +
+                                      r.options,
+                                  dir.filePath("orvane.ini")),
+                             r.message);
+        EXPECT_FALSE(QFile::exists(dir.filePath("z.dd2vtt")));
+    }
 }
 
 TEST(ToolDungeon, PrintsATwelveByNineInchMapAtTrueSizeOverTwoA4Pages)
@@ -370,6 +490,80 @@ TEST(ToolDungeon, PrintsATwelveByNineInchMapAtTrueSizeOverTwoA4Pages)
         EXPECT_NEAR(widest, 96, 2);
         EXPECT_NEAR(rows, 96, 2);
     }
+}
+
+namespace {
+
+/** Line art: a white map with one-pixel black lines across it, straight and slanting. */
+QImage lineArt(QSize size)
+{
+    QImage map(size, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    for (int x = 0; x < size.width(); ++x) {
+        for (int y = 0; y < size.height(); ++y) {
+            if (x % 20 == 5 || y % 20 == 5 || x == y)
+                map.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    return map;
+}
+
+/** The pixels of image that are neither black nor white: the halo of a lossy picture. */
+int greyPixels(const QImage& image)
+{
+    int grey = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            grey += p != qRgb(0, 0, 0) && p != qRgb(255, 255, 255);
+        }
+    }
+    return grey;
+}
+
+} // namespace
+
+TEST(ToolDungeon, PrintKeepsLineArtLossless)
+{
+    QTemporaryDir dir;
+    const QImage map = lineArt({300, 200});
+    map.save(dir.filePath("lines.png"));
+    const ToolRun run =
+        tool({"dungeon", "print", dir.filePath("lines.png"), dir.filePath("lines.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(readAll(dir.filePath("lines.pdf")).contains("/DCTDecode")) << "no JPEG";
+    // Four times the map's resolution: each map pixel is a block of 4 x 4, and the reader
+    // scales without smoothing, so only what the PDF holds shows. The map starts 10 mm and a
+    // quarter inch in; read well inside it.
+    QProcess::execute("pdftoppm",
+                      {"-r", "384", "-x", "200", "-y", "300", "-W", "1000", "-H", "600", "-png",
+                       "-singlefile", dir.filePath("lines.pdf"), dir.filePath("part")});
+    const QImage part = QImage(dir.filePath("part.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(part.size(), QSize(1000, 600));
+    EXPECT_EQ(greyPixels(part), 0) << "grey beside the black lines";
+    // A line every 20 pixels each way: about a tenth of the map is black.
+    int black = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            black += part.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GT(black, part.width() * part.height() / 20) << "the lines are there";
+}
+
+TEST(ToolDungeon, PrintWritesOnlyAFileThatEndsInPdf)
+{
+    QTemporaryDir dir;
+    lineArt({40, 40}).save(dir.filePath("map.bmp"));
+    for (const char* name : {"map.png", "map", "map.pdf.png", "pdf"}) {
+        SCOPED_TRACE(name);
+        expectOneLineFailure(
+            tool({"dungeon", "print", dir.filePath("map.bmp"), dir.filePath(name)}),
+            "the output file ends in .pdf");
+        EXPECT_FALSE(QFile::exists(dir.filePath(name)));
+    }
+    const ToolRun upper =
+        tool({"dungeon", "print", dir.filePath("map.bmp"), dir.filePath("MAP.PDF")});
+    ASSERT_EQ(upper.status, 0) << upper.err.toStdString();
+    EXPECT_TRUE(readAll(dir.filePath("MAP.PDF")).startsWith("%PDF"));
 }
 
 TEST(ToolDungeon, AMapAboveQtsDefaultPictureLimitImportsAndExportsAgain)
@@ -521,7 +715,7 @@ TEST(ToolDungeon, ARelativeProfileNamesTheFileOfTheFolderTheToolStartsIn)
     markedMap({320, 160}, {}).save(dir.filePath("plain.png"));
     // Path sends the tool to the data folder before the other settings are read.
     writeAll(dir.filePath("orvane.ini"),
-             "[ORVANE]\nPath=" + dir.filePath("data/").toUtf8() + "\nGRIDS= 25\n");
+             "[ORVANE]\nPath=" + dir.filePath("data/").toUtf8() + "\nste= 25\n");
     ToolPlace place;
     place.profile = "orvane.ini";
     place.folder = dir.path();

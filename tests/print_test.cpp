@@ -6,6 +6,7 @@
 #include "scripted_prompter.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPageLayout>
@@ -110,6 +111,38 @@ TEST_F(PrintTest, ScalingFillsItsShareOfThePageStretchedToThePagesProportions)
         EXPECT_NEAR(box.width(), printed.width() * c.share, 1.5) << c.scale;
         EXPECT_NEAR(box.height(), printed.height() * c.share, 1.5) << c.scale;
     }
+}
+
+TEST_F(PrintTest, APdfKeepsTheMapsLineArtLossless)
+{
+    // One-pixel black lines on white, stretched over the page more than four times: the reader
+    // then scales without smoothing, so only what the PDF holds shows.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (x % 8 == 3 || y % 8 == 3 || x == y)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+    QString error;
+    ASSERT_TRUE(PrintPicture(programPrinter(), picture, 1.0f, &error)) << error.toStdString();
+    QFile file(pdf());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("/DCTDecode")) << "no JPEG";
+    const QString stem = dir.filePath("lines");
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf(), stem});
+    const QImage printed = QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(printed.isNull());
+    int black = 0;
+    int grey = 0;
+    for (int y = 0; y < printed.height(); ++y) {
+        for (int x = 0; x < printed.width(); ++x) {
+            const QRgb p = printed.pixel(x, y);
+            black += p == qRgb(0, 0, 0);
+            grey += p != qRgb(0, 0, 0) && p != qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_EQ(grey, 0) << "grey beside the black lines";
+    EXPECT_GT(black, printed.width() * printed.height() / 8) << "the lines are there";
 }
 
 TEST_F(PrintTest, PrintingTwiceGivesTheSamePage)
