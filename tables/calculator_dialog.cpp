@@ -309,16 +309,15 @@ void CalculatorDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
-bool AskFormula(QString* formula)
+std::optional<QString> AskFormula()
 {
     QPointer<CalculatorDialog> dialog = new CalculatorDialog(true, TopLevelWindow(QStringLiteral("MDIForm1")));
     const qint16 state = WaitForAnswer(dialog, ExchangeWaiting, ExchangeCancel);
     if (dialog)
         dialog->close();
     if (state != ExchangeFirst)
-        return false;
-    *formula = DialogExchange::instance().Text;
-    return true;
+        return std::nullopt;
+    return DialogExchange::instance().Text;
 }
 
 void ShowCalculator()

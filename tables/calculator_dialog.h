@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -57,9 +59,9 @@ private:
 
 /**
  * Shows a fresh calculator, waits and gives the formula of "DONE" (without a "+" prefix);
- * false when it was closed otherwise.
+ * nothing when it was closed otherwise.
  */
-bool AskFormula(QString* formula);
+std::optional<QString> AskFormula();
 
 /** Shows the calculator on its own, as a dice calculator (the tools palette's button). */
 void ShowCalculator();

@@ -486,9 +486,8 @@ TEST_F(ValuePickerTest, EnterAnswersOkWithTheTypedValue)
 {
     PickerDriver driver;
     driver.type("orc");
-    const PickedValue picked = PickValue("monster", "Enter a Value for [monster]\n\nA text");
-    EXPECT_EQ(picked.answer, ExchangeFirst);
-    EXPECT_EQ(picked.value, "orc");
+    EXPECT_EQ(PickValue("monster", "Enter a Value for [monster]\n\nA text"),
+              std::optional<QString>("orc"));
     EXPECT_EQ(driver.prompts, QStringList({"Enter a Value for [monster]\n\nA text"}));
     EXPECT_EQ(driver.variables, QStringList({"monster"}));
 }
@@ -512,9 +511,8 @@ TEST_F(ValuePickerTest, CancelEscAndTheFrameAnswerZeroWithNoValue)
     for (const auto& way : ways) {
         PickerDriver driver;
         driver.then(way);
-        const PickedValue picked = PickValue("monster", "prompt");
-        EXPECT_EQ(picked.answer, ExchangeCancel);
-        EXPECT_EQ(picked.value, "");
+        EXPECT_EQ(PickValue("monster", "prompt"), std::nullopt);
+        EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
         EXPECT_EQ(DialogExchange::instance().Prompt, "");
     }
 }

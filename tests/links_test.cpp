@@ -29,6 +29,7 @@
 #include "tables/table_file.h"
 #include "tables/table_maker.h"
 #include "tables/table_model.h"
+#include "tables/table_requests.h"
 #include "tables/table_result.h"
 #include "test_files.h"
 #include "tools/tool_selection.h"
@@ -1471,8 +1472,8 @@ protected:
 
     QString files() const { return QDir(dir.path()).canonicalPath() + "/files"; }
 
-    /** Opens a chooser through ChooseLinkFile and runs act on it; a chooser act leaves open is
-     * cancelled and counted in leftOpen. */
+    /** Opens a chooser through ChooseLinkFile and runs act on it: true with *path the chosen
+     * file at an answer. A chooser act leaves open is cancelled and counted in leftOpen. */
     bool choose(ChooserKind kind, const std::function<void(LinkFileChooser&)>& act,
                 QString* path = nullptr)
     {
@@ -1498,7 +1499,10 @@ protected:
                 QTest::mouseClick(button(*guard, "Command2"), Qt::LeftButton);
             }
         });
-        return ChooseLinkFile(kind, path);
+        const std::optional<QString> chosen = ChooseLinkFile(kind);
+        if (chosen && path)
+            *path = *chosen;
+        return chosen.has_value();
     }
 
     static QPushButton* button(LinkFileChooser& c, const char* name)
@@ -1785,11 +1789,9 @@ TEST_F(LinkChooserTest, AGifPreviewPlaysUntilUnPreview)
 TEST_F(LinkChooserTest, TheDriverAnswersAChooserAsAUserWould)
 {
     AnswerNextChooser(files() + "/deeper/inner.wav");
-    QString path;
-    EXPECT_TRUE(ChooseLinkFile(ChooserKind::Sound, &path));
-    EXPECT_EQ(path, files() + "/deeper/inner.wav");
+    EXPECT_EQ(ChooseLinkFile(ChooserKind::Sound), files() + "/deeper/inner.wav");
     CancelNextChooser();
-    EXPECT_FALSE(ChooseLinkFile(ChooserKind::Sound, &path));
+    EXPECT_EQ(ChooseLinkFile(ChooserKind::Sound), std::nullopt);
     EXPECT_EQ(PendingChooserAnswers(), 0);
 }
 

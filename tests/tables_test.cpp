@@ -373,7 +373,6 @@ QString labelText(QWidget* dialog, const char* name)
 
 TEST(CalculatorDialog, ButtonsKeysAndDoneAnswerTheFormula)
 {
-    QString formula;
     QTimer::singleShot(0, [&] {
         CalculatorDialog* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -400,13 +399,11 @@ TEST(CalculatorDialog, ButtonsKeysAndDoneAnswerTheFormula)
         EXPECT_EQ(labelText(dialog, "Label2"), " 3D 6");
         calcButton(dialog, "Command3D12")->click();
     });
-    EXPECT_TRUE(AskFormula(&formula));
-    EXPECT_EQ(formula, " 3D 6");
+    EXPECT_EQ(AskFormula(), std::optional<QString>(" 3D 6"));
 }
 
 TEST(CalculatorDialog, EscapeAnswersCancel)
 {
-    QString formula = "kept";
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == "Form12" && w->isVisible()) {
@@ -415,8 +412,7 @@ TEST(CalculatorDialog, EscapeAnswersCancel)
             }
         }
     });
-    EXPECT_FALSE(AskFormula(&formula));
-    EXPECT_EQ(formula, "kept");
+    EXPECT_EQ(AskFormula(), std::nullopt);
 }
 
 TEST(CalculatorDialog, CopyAndPasteGoThroughTheClipboard)
