@@ -42,8 +42,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QPushButton* addButton(const QString& name, const QString& caption,
-                           void (CalculatorDialog::*press)());
     /** The button a typed key stands for: true when the key was one. */
     bool typeKey(QKeyEvent* event);
     void showState();
