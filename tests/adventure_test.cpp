@@ -107,17 +107,8 @@ class AdventureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = settings();
-        m_cwd = QDir::currentPath();
         settings().Path = dir.filePath("data") + "/";
         ASSERT_TRUE(QDir().mkpath(AdventureFolder()));
-    }
-    void TearDown() override
-    {
-        ClearFileDialogAnswers();
-        // The file dialog changes the current folder as the user browses.
-        QDir::setCurrent(m_cwd);
-        settings() = m_saved;
     }
 
     QString am(const QString& name) const { return AdventureFolder() + name; }
@@ -146,10 +137,6 @@ protected:
     }
 
     QTemporaryDir dir;
-
-private:
-    Settings m_saved;
-    QString m_cwd;
 };
 
 QStringList items(const QListWidget* list)

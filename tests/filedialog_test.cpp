@@ -52,7 +52,6 @@ class FileDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_cwd = QDir::currentPath();
         ASSERT_TRUE(dir.isValid());
         for (const char* sub : {"maps", "maps/beta", "maps/Alpha", "maps/.hidden", "maps/-x-"})
             ASSERT_TRUE(QDir().mkpath(dir.filePath(QLatin1String(sub))));
@@ -65,14 +64,6 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(maps()));
         DialogExchange::instance().Text = "before";
         DialogExchange::instance().MakeModule = 0;
-    }
-
-    void TearDown() override
-    {
-        ClearFileDialogAnswers();
-        SetWaitOwner(nullptr);
-        SetDrivePlacesProvider({});
-        QDir::setCurrent(m_cwd);
     }
 
     QString maps() const { return QDir(dir.filePath("maps")).canonicalPath(); }
@@ -145,7 +136,6 @@ protected:
     QList<DrivePlace> drives;
     QWidget owner;
     bool leftOpen = false;
-    QString m_cwd;
 };
 
 TEST_F(FileDialogTest, AFolderListsUpThenSubfoldersThenDrives)

@@ -852,8 +852,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        m_cwd = QDir::currentPath();
-        DialogExchange::instance().State = ExchangeCancel;
         maker = ShowTableMaker();
         ASSERT_NE(maker, nullptr);
         grid = maker->findChild<QTableView*>("Grid1");
@@ -864,8 +862,6 @@ protected:
 
     void TearDown() override
     {
-        ClearFileDialogAnswers();
-        QDir::setCurrent(m_cwd);
         if (maker)
             maker->closeMaker();
         QCoreApplication::processEvents();
@@ -900,9 +896,6 @@ protected:
     QPointer<TableMaker> maker;
     QTableView* grid = nullptr;
     QLineEdit* editor = nullptr;
-
-private:
-    QString m_cwd;
 };
 
 } // namespace
