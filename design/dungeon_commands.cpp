@@ -1,6 +1,5 @@
 #include "design/dungeon_commands.h"
 
-#include "common/design_registry.h"
 #include "common/prompter.h"
 #include "common/save_file.h"
 #include "common/settings.h"
@@ -120,7 +119,7 @@ void SaveDungeon(DesignWindow& window)
         return;
     }
     window.setWindowTitle(path);
-    designRegistry().document(window.slot()).Modified = false;
+    window.setModified(false);
 }
 
 void LoadDungeon(DesignWindow& window)

@@ -1,6 +1,5 @@
 #include "links/link_targets.h"
 
-#include "common/design_registry.h"
 #include "common/formula.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -95,7 +94,7 @@ void jumpToDungeon(DesignWindow& window, const QString& path)
     // Only the map changes: the window keeps its events, caption and modified flag.
     const bool modified = window.isModified();
     window.canvas().loadPicture(load.picture);
-    designRegistry().document(window.slot()).Modified = modified;
+    window.setModified(modified);
     if (load.temporaryKept)
         ShowMessage(QStringLiteral("File Error"), MsgInformation);
 }
