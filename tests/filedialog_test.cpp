@@ -5,6 +5,7 @@
 #include "filedialog/file_dialog.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "window_answers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,27 +76,7 @@ protected:
      */
     std::optional<ChosenFile> ask(FileDialogMode mode, const std::function<void(FileDlg&)>& act)
     {
-        leftOpen = false;
-        // The dialog this call opens, never one left from before.
-        QList<QWidget*> before = QApplication::topLevelWidgets();
-        QTimer::singleShot(0, [&] {
-            FileDlg* dialog = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* d = qobject_cast<FileDlg*>(w); d && d->isVisible() && !before.contains(w))
-                    dialog = d;
-            }
-            if (!dialog) {
-                ADD_FAILURE() << "no file dialog open";
-                return;
-            }
-            QPointer<FileDlg> guard = dialog;
-            act(*dialog);
-            QApplication::processEvents();
-            if (guard && guard->isVisible()) {
-                leftOpen = true;
-                QTest::mouseClick(button(*guard, "Cancel"), Qt::LeftButton);
-            }
-        });
+        ActOnNextWindow<FileDlg>(act, "Cancel", &leftOpen);
         return AskForFile(mode);
     }
 

@@ -9,6 +9,7 @@
 #include "links/wave_sound.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "window_answers.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -63,28 +64,12 @@ protected:
     bool choose(ChooserKind kind, const std::function<void(LinkFileChooser&)>& act,
                 QString* path = nullptr)
     {
-        leftOpen = false;
-        const QList<QWidget*> before = QApplication::topLevelWidgets();
-        QTimer::singleShot(0, [&] {
-            LinkFileChooser* chooser = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* c = qobject_cast<LinkFileChooser*>(w);
-                    c && c->isVisible() && !before.contains(w))
-                    chooser = c;
-            }
-            if (!chooser) {
-                ADD_FAILURE() << "no chooser open";
-                return;
-            }
-            ownerEnabledMeanwhile = owner.isEnabled();
-            QPointer<LinkFileChooser> guard = chooser;
-            act(*chooser);
-            QApplication::processEvents();
-            if (guard && guard->isVisible()) {
-                leftOpen = true;
-                QTest::mouseClick(button(*guard, "Command2"), Qt::LeftButton);
-            }
-        });
+        ActOnNextWindow<LinkFileChooser>(
+            [&](LinkFileChooser& chooser) {
+                ownerEnabledMeanwhile = owner.isEnabled();
+                act(chooser);
+            },
+            "Command2", &leftOpen);
         const std::optional<QString> chosen = ChooseLinkFile(kind);
         if (chosen && path)
             *path = *chosen;
