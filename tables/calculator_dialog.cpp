@@ -248,8 +248,12 @@ void CalculatorDialog::pressDone()
 
 bool CalculatorDialog::typeKey(QKeyEvent* event)
 {
+    // 0 fills the unused places of a row's keys; no key a user types is 0.
+    const int key = event->key();
+    if (key == 0)
+        return false;
     for (const CalculatorButton& c : kButtons) {
-        if (std::find(std::begin(c.keys), std::end(c.keys), event->key()) != std::end(c.keys)) {
+        if (std::find(std::begin(c.keys), std::end(c.keys), key) != std::end(c.keys)) {
             c.press(*this);
             return true;
         }
