@@ -4,7 +4,6 @@
 #include "adventure/adventure_text.h"
 #include "adventure/value_picker.h"
 #include "adventure/variable_files.h"
-#include "common/dialog_exchange.h"
 #include "common/prompter.h"
 #include "common/random.h"
 #include "common/text_lines.h"
@@ -148,10 +147,7 @@ QString AdventurePlayer::SubstituteVariables(const QString& text)
     return orvane::SubstituteVariables(
         text, ReadVariableCatalogue(),
         [](const QString& name, const QString& prompt) -> std::optional<QString> {
-            const PickedValue picked = PickValue(name, prompt);
-            if (picked.answer != ExchangeFirst)
-                return std::nullopt;
-            return picked.value;
+            return PickValue(name, prompt);
         });
 }
 
@@ -187,14 +183,14 @@ void AdventurePlayer::showVariableControl()
 void AdventurePlayer::loadStoryBox()
 {
     // Both ask in open mode: a story needs no new folder and no module.
-    if (AskForFile(ExchangeWaiting) == ExchangeFirst)
-        loadStoryBoxFrom(DialogExchange::instance().Text);
+    if (const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Open))
+        loadStoryBoxFrom(chosen->path);
 }
 
 void AdventurePlayer::saveStoryBox()
 {
-    if (AskForFile(ExchangeWaiting) == ExchangeFirst)
-        saveStoryBoxTo(DialogExchange::instance().Text);
+    if (const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Open))
+        saveStoryBoxTo(chosen->path);
 }
 
 void AdventurePlayer::loadStoryBoxFrom(const QString& path)

@@ -40,7 +40,7 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 
 } // namespace
 
-PickedValue PickValue(const QString& variableName, const QString& prompt)
+std::optional<QString> PickValue(const QString& variableName, const QString& prompt)
 {
     DialogExchange& exchange = DialogExchange::instance();
     exchange.Text = variableName;
@@ -54,9 +54,9 @@ PickedValue PickValue(const QString& variableName, const QString& prompt)
     const qint16 state = WaitForAnswer(picker, ExchangeWaiting, ExchangeCancel);
     delete picker;
     if (state == ExchangeFirst)
-        return {ExchangeFirst, exchange.Prompt};
+        return exchange.Prompt;
     exchange.Prompt.clear();
-    return {ExchangeCancel, {}};
+    return std::nullopt;
 }
 
 ValuePicker::ValuePicker(const QString& variableName, const QString& prompt, QWidget* parent)

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -11,18 +13,12 @@ class QWidget;
 
 namespace orvane {
 
-/** What the value picker answered. */
-struct PickedValue
-{
-    qint16 answer = 0; ///< ExchangeFirst for OK, ExchangeCancel for Cancel
-    QString value;     ///< empty after Cancel
-};
-
 /**
  * Shows the value picker for variableName with prompt and waits on the dialog exchange, with
- * the main window disabled, until it answers.
+ * the main window disabled, until it answers: the value at OK, nothing at Cancel (the
+ * exchange's Prompt is then empty).
  */
-PickedValue PickValue(const QString& variableName, const QString& prompt);
+std::optional<QString> PickValue(const QString& variableName, const QString& prompt);
 
 /**
  * The value picker "Form43", captioned "QUENTARO": a value typed in Text1, taken from the

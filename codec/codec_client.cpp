@@ -18,6 +18,8 @@ static_assert(std::is_same_v<decltype(&DOIT), unsigned short (*)(short, const ch
 static_assert(std::is_same_v<decltype(&UNDOITBOUNDED),
                              int32_t (*)(int16_t, const char*, const char*, uint64_t, int32_t)>,
               "the client calls UNDOITBOUNDED with the library's own types");
+static_assert(std::is_same_v<decltype(&LASTREASON), int32_t (*)(const char**, int32_t*)>,
+              "the client calls LASTREASON with the library's own types");
 
 namespace {
 
@@ -71,16 +73,18 @@ bool CodecLibrary::load(QString* error)
     }
     auto doit = reinterpret_cast<Operation>(dlsym(handle, "DOIT"));
     auto undoitBounded = reinterpret_cast<BoundedExpansion>(dlsym(handle, "UNDOITBOUNDED"));
-    if (!doit || !undoitBounded) {
+    auto lastReason = reinterpret_cast<LastReason>(dlsym(handle, "LASTREASON"));
+    if (!doit || !undoitBounded || !lastReason) {
         dlclose(handle);
-        setError(
-            error,
-            QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.").arg(m_path));
+        setError(error, QStringLiteral("The compression library %1 lacks DOIT, UNDOITBOUNDED or "
+                                       "LASTREASON.")
+                            .arg(m_path));
         return false;
     }
     m_handle = handle;
     m_doit = doit;
     m_undoitBounded = undoitBounded;
+    m_lastReason = lastReason;
     return true;
 }
 
@@ -92,8 +96,9 @@ bool CodecLibrary::compress(const QString& source, const QString& destination, Q
     const QByteArray out = QFile::encodeName(destination);
     if (m_doit(kOrvaneGuard, in.constData(), out.constData()) != 0)
         return true;
-    setError(error, codec::DescribeFailure(codec::Direction::Compress, in.toStdString(),
-                                           out.toStdString()));
+    setError(error,
+             codec::DescribeFailure(codec::Direction::Compress, codec::AskReason(m_lastReason),
+                                    in.toStdString(), out.toStdString()));
     return false;
 }
 
@@ -104,11 +109,10 @@ bool CodecLibrary::expand(const QString& source, const QString& destination, QSt
         return false;
     const QByteArray in = QFile::encodeName(source);
     const QByteArray out = QFile::encodeName(destination);
-    const int status = m_undoitBounded(kOrvaneGuard, in.constData(), out.constData(), limit, 0);
-    if (status == kOrvaneExpanded)
+    if (m_undoitBounded(kOrvaneGuard, in.constData(), out.constData(), limit, 0) == kOrvaneOk)
         return true;
-    setError(error,
-             codec::DescribeExpandFailure(status, in.toStdString(), out.toStdString(), limit));
+    setError(error, codec::DescribeFailure(codec::Direction::Expand, codec::AskReason(m_lastReason),
+                                           in.toStdString(), out.toStdString(), limit));
     return false;
 }
 

@@ -52,6 +52,7 @@ public:
 private:
     using Operation = unsigned short (*)(short, const char*, const char*);
     using BoundedExpansion = int32_t (*)(int16_t, const char*, const char*, uint64_t, int32_t);
+    using LastReason = int32_t (*)(const char**, int32_t*);
 
     bool load(QString* error);
 
@@ -59,6 +60,7 @@ private:
     void* m_handle = nullptr;
     Operation m_doit = nullptr;
     BoundedExpansion m_undoitBounded = nullptr;
+    LastReason m_lastReason = nullptr;
 };
 
 } // namespace orvane

@@ -10,17 +10,20 @@ namespace {
 orvane::codec::CodecState g_state;
 uint16_t g_instance = 0;
 
-uint16_t resultOf(orvane::codec::FileResult result)
+/** What LASTREASON tells: the last call's status and the errno behind it. */
+struct Reason
 {
-    return result == orvane::codec::FileResult::Ok ? g_instance : 0;
-}
+    int32_t status = kOrvaneOk;
+    int32_t systemError = 0;
+};
+Reason g_reason;
 
 int32_t statusOf(orvane::codec::FileResult result)
 {
     using orvane::codec::FileResult;
     switch (result) {
     case FileResult::Ok:
-        return kOrvaneExpanded;
+        return kOrvaneOk;
     case FileResult::SourceUnreadable:
         return kOrvaneSourceUnreadable;
     case FileResult::SourceNotRegular:
@@ -39,6 +42,55 @@ int32_t statusOf(orvane::codec::FileResult result)
         return kOrvaneNotWholeStream;
     }
     return kOrvaneWriteFailed;
+}
+
+/** Keeps the reason of outcome for LASTREASON and gives its status. */
+int32_t keep(orvane::codec::FileOutcome outcome)
+{
+    const int32_t status = statusOf(outcome.result);
+    g_reason = {status, status == kOrvaneOk ? 0 : outcome.systemError};
+    return status;
+}
+
+/** DOIT's and UNDOIT's result: the instance value, or 0 when the call could not complete. */
+uint16_t resultOf(orvane::codec::FileOutcome outcome)
+{
+    return keep(outcome) == kOrvaneOk ? g_instance : 0;
+}
+
+bool guardRefused(int16_t guard)
+{
+    if (guard == kOrvaneGuard)
+        return false;
+    g_reason = {kOrvaneGuardRefused, 0};
+    return true;
+}
+
+const char* textOf(int32_t status)
+{
+    switch (status) {
+    case kOrvaneOk:
+        return "the call did its whole work";
+    case kOrvaneGuardRefused:
+        return "the guard value is wrong, so nothing was touched";
+    case kOrvaneSourceUnreadable:
+        return "the source cannot be opened";
+    case kOrvaneSourceNotRegular:
+        return "the source is not a regular file";
+    case kOrvaneSameFile:
+        return "the source and the destination are the same file";
+    case kOrvaneDestinationUnwritable:
+        return "the destination cannot be created or replaced";
+    case kOrvaneWriteFailed:
+        return "writing the destination failed";
+    case kOrvaneStreamCut:
+        return "the compressed stream ends before its end marker";
+    case kOrvaneTooLarge:
+        return "the expansion would pass its limit";
+    case kOrvaneNotWholeStream:
+        return "the file does not end with the stream's end marker";
+    }
+    return "unknown status";
 }
 
 // The load address tells this loaded copy from any other.
@@ -64,14 +116,14 @@ extern "C" {
 
 uint16_t DOIT(int16_t guard, const char* source, const char* destination)
 {
-    if (guard != kOrvaneGuard)
+    if (guardRefused(guard))
         return g_instance;
     return resultOf(orvane::codec::CompressPath(g_state, source, destination));
 }
 
 uint16_t UNDOIT(int16_t guard, const char* source, const char* destination)
 {
-    if (guard != kOrvaneGuard)
+    if (guardRefused(guard))
         return g_instance;
     return resultOf(orvane::codec::ExpandPath(g_state, source, destination));
 }
@@ -79,10 +131,19 @@ uint16_t UNDOIT(int16_t guard, const char* source, const char* destination)
 int32_t UNDOITBOUNDED(int16_t guard, const char* source, const char* destination, uint64_t limit,
                       int32_t wholeStream)
 {
-    if (guard != kOrvaneGuard)
+    if (guardRefused(guard))
         return kOrvaneGuardRefused;
-    return statusOf(
+    return keep(
         orvane::codec::ExpandPathBounded(g_state, source, destination, {limit, wholeStream != 0}));
+}
+
+int32_t LASTREASON(const char** text, int32_t* systemError)
+{
+    if (text)
+        *text = textOf(g_reason.status);
+    if (systemError)
+        *systemError = g_reason.systemError;
+    return g_reason.status;
 }
 
 int16_t LIBMAIN(uint16_t instance, uint16_t, uint16_t, const char*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/orvane_codec.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,16 +13,24 @@ enum class Direction
     Expand,
 };
 
-/**
- * A sentence for the user on why DOIT or UNDOIT returned 0 for these paths, found by looking at
- * the files afterwards (the library tells only success or failure). Reads no file contents.
- */
-std::string DescribeFailure(Direction direction, const std::string& source,
-                            const std::string& destination);
+/** What LASTREASON told of a call. */
+struct CallReason
+{
+    int32_t status = kOrvaneOk;
+    int32_t systemError = 0;
+    std::string text; ///< the library's phrase for status
+};
 
-/** A sentence for the user on why UNDOITBOUNDED returned status (not kOrvaneExpanded) for
- * these paths and this limit. */
-std::string DescribeExpandFailure(int32_t status, const std::string& source,
-                                  const std::string& destination, uint64_t limit);
+/** The reason of the last call, through the library's LASTREASON. */
+CallReason AskReason(decltype(&LASTREASON) lastReason);
+
+/**
+ * A sentence for the user on why a call failed for these paths, from its reason; limit is the
+ * bound of an expansion. Reads no file contents; only a source that is no regular file is
+ * looked at, to say what it is.
+ */
+std::string DescribeFailure(Direction direction, const CallReason& reason,
+                            const std::string& source, const std::string& destination,
+                            uint64_t limit = UINT64_MAX);
 
 } // namespace orvane::codec

@@ -26,6 +26,12 @@ namespace {
 
 using StreamOperation = CodecResult (*)(CodecState&, ByteSource&, ByteSink&);
 
+/** A failure for the reason the last system call left in errno. */
+FileOutcome systemFailure(FileResult result)
+{
+    return {result, errno};
+}
+
 // Paths live in fixed buffers: a call allocates nothing but its two streams.
 using PathBuffer = char[PATH_MAX + 64];
 
@@ -176,42 +182,43 @@ public:
         }
     }
 
-    FileResult open(const char* path, const struct stat& source)
+    FileOutcome open(const char* path, const struct stat& source)
     {
+        constexpr FileResult kUnwritable = FileResult::DestinationUnwritable;
         struct stat existing
         {
         };
         const bool exists = stat(path, &existing) == 0;
         if (exists) {
             if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino)
-                return FileResult::SameFile;
+                return {FileResult::SameFile};
             if (S_ISDIR(existing.st_mode))
-                return FileResult::DestinationUnwritable;
+                return {kUnwritable, EISDIR};
             if (!S_ISREG(existing.st_mode)) {
                 // A device or a pipe cannot be replaced; it is written in place.
                 m_file = std::fopen(path, "wbe");
-                return m_file ? FileResult::Ok : FileResult::DestinationUnwritable;
+                return m_file ? FileOutcome{} : systemFailure(kUnwritable);
             }
             // The effective user's right, as open() checks it (access() asks for the real one).
-            if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0)
-                return FileResult::DestinationUnwritable;
-            if (!realpath(path, m_targetPath))
-                return FileResult::DestinationUnwritable;
+            if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 || !realpath(path, m_targetPath))
+                return systemFailure(kUnwritable);
         } else {
+            if (errno != ENOENT)
+                return systemFailure(kUnwritable); // unreachable
             struct stat link
             {
             };
-            if (errno != ENOENT || lstat(path, &link) == 0)
-                return FileResult::DestinationUnwritable; // unreachable, or a dangling link
+            if (lstat(path, &link) == 0)
+                return {kUnwritable, ENOENT}; // a link that leads to nothing
             if (std::strlen(path) >= sizeof m_targetPath)
-                return FileResult::DestinationUnwritable;
+                return {kUnwritable, ENAMETOOLONG};
             std::strcpy(m_targetPath, path);
         }
 
         removeLeftoversBeside(m_targetPath);
         const int fd = createWatched(m_targetPath, m_partPath);
         if (fd < 0)
-            return FileResult::DestinationUnwritable;
+            return systemFailure(kUnwritable);
         if (exists) {
             // The replacement keeps what the old file allowed and, where permitted, its owner.
             fchmod(fd, existing.st_mode & 07777);
@@ -222,31 +229,33 @@ public:
         }
         m_file = fdopen(fd, "wb");
         if (!m_file) {
+            const FileOutcome failed = systemFailure(kUnwritable);
             close(fd);
-            return FileResult::DestinationUnwritable;
+            return failed;
         }
-        return FileResult::Ok;
+        return {};
     }
 
     std::FILE* file() const { return m_file; }
 
     /** Flushes, closes and puts the file in place, first on the disk itself when durable;
-     * false when any of it fails. */
-    bool commit(bool durable)
+     * the errno of the first step that fails, or 0. */
+    int commit(bool durable)
     {
         std::FILE* file = m_file;
         m_file = nullptr;
-        bool ok = std::fflush(file) == 0;
-        if (ok && durable && m_partPath[0] != 0)
-            ok = fsync(fileno(file)) == 0;
-        ok = std::fclose(file) == 0 && ok;
-        if (!ok || m_partPath[0] == 0)
-            return ok;
+        int error = std::fflush(file) == 0 ? 0 : errno;
+        if (error == 0 && durable && m_partPath[0] != 0 && fsync(fileno(file)) != 0)
+            error = errno;
+        if (std::fclose(file) != 0 && error == 0)
+            error = errno;
+        if (error != 0 || m_partPath[0] == 0)
+            return error;
         if (rename(m_partPath, m_targetPath) != 0)
-            return false;
+            return errno;
         m_partPath[0] = 0;
         forgetUnfinished();
-        return true;
+        return 0;
     }
 
 private:
@@ -255,33 +264,42 @@ private:
     PathBuffer m_partPath = {}; // removed unless committed
 };
 
+/** The reason a source that is no regular file of this status is refused. */
+FileOutcome notRegular(const struct stat& info)
+{
+    return {FileResult::SourceNotRegular, S_ISDIR(info.st_mode) ? EISDIR : 0};
+}
+
 /** Opens path for reading only when it is a regular file, without waiting on a FIFO. */
-std::FILE* openRegular(const char* path, FileResult* failure)
+std::FILE* openRegular(const char* path, FileOutcome* failure)
 {
     struct stat info
     {
     };
-    *failure = FileResult::SourceUnreadable;
-    if (stat(path, &info) != 0)
+    if (stat(path, &info) != 0) {
+        *failure = systemFailure(FileResult::SourceUnreadable);
         return nullptr;
-    *failure = FileResult::SourceNotRegular;
-    if (!S_ISREG(info.st_mode))
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *failure = notRegular(info);
         return nullptr;
+    }
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *failure = FileResult::SourceUnreadable;
+        *failure = systemFailure(FileResult::SourceUnreadable);
         return nullptr;
     }
     // What was opened may not be what was looked at.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *failure = notRegular(info);
         close(fd);
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(fd, "rb");
     if (!file) {
+        *failure = systemFailure(FileResult::SourceUnreadable);
         close(fd);
-        *failure = FileResult::SourceUnreadable;
     }
     return file;
 }
@@ -303,40 +321,45 @@ FileResult scanned(StreamScan::Outcome outcome)
 
 /** Runs operation from sourcePath into destinationPath; bounds, when given, as
  * ExpandPathBounded takes them. */
-FileResult run(CodecState& st, const char* sourcePath, const char* destinationPath,
-               StreamOperation operation, bool durable, const ExpandBounds* bounds = nullptr)
+FileOutcome run(CodecState& st, const char* sourcePath, const char* destinationPath,
+                StreamOperation operation, bool durable, const ExpandBounds* bounds = nullptr)
 {
     if (!sourcePath)
-        return FileResult::SourceUnreadable;
+        return {FileResult::SourceUnreadable};
     if (!destinationPath)
-        return FileResult::DestinationUnwritable;
+        return {FileResult::DestinationUnwritable};
 
-    FileResult refused = FileResult::SourceUnreadable;
+    FileOutcome refused;
     std::FILE* source = bounds ? openRegular(sourcePath, &refused) : std::fopen(sourcePath, "rbe");
     if (!source)
-        return refused;
+        return bounds ? refused : systemFailure(FileResult::SourceUnreadable);
     struct stat sourceInfo
     {
     };
     if (fstat(fileno(source), &sourceInfo) != 0 || S_ISDIR(sourceInfo.st_mode)) {
+        const FileOutcome failed = S_ISDIR(sourceInfo.st_mode)
+                                       ? notRegular(sourceInfo)
+                                       : systemFailure(FileResult::SourceUnreadable);
         std::fclose(source);
-        return FileResult::SourceUnreadable;
+        return failed;
     }
     std::setvbuf(source, st.sourceFileBuffer, _IOFBF, sizeof st.sourceFileBuffer);
     if (bounds && bounds->wholeStream) {
         FileSource in(source);
-        const FileResult scan = scanned(ScanStream(st, in, bounds->limit).outcome);
-        if (scan != FileResult::Ok || in.failed() || std::fseek(source, 0, SEEK_SET) != 0) {
+        FileOutcome scan{scanned(ScanStream(st, in, bounds->limit).outcome)};
+        if (scan.result == FileResult::Ok && (in.failed() || std::fseek(source, 0, SEEK_SET) != 0))
+            scan = systemFailure(FileResult::SourceUnreadable);
+        if (scan.result != FileResult::Ok) {
             std::fclose(source);
-            return scan != FileResult::Ok ? scan : FileResult::SourceUnreadable;
+            return scan;
         }
     }
 
-    FileResult result;
+    FileOutcome outcome;
     {
         Destination destination;
-        result = destination.open(destinationPath, sourceInfo);
-        if (result == FileResult::Ok) {
+        outcome = destination.open(destinationPath, sourceInfo);
+        if (outcome.result == FileResult::Ok) {
             std::setvbuf(destination.file(), st.destinationFileBuffer, _IOFBF,
                          sizeof st.destinationFileBuffer);
             FileSource in(source);
@@ -344,37 +367,40 @@ FileResult run(CodecState& st, const char* sourcePath, const char* destinationPa
             LimitedSink out(file, bounds ? bounds->limit : UINT64_MAX);
             switch (operation(st, in, out)) {
             case CodecResult::Ok:
-                result = destination.commit(durable) ? FileResult::Ok : FileResult::WriteFailed;
+                if (const int error = destination.commit(durable))
+                    outcome = {FileResult::WriteFailed, error};
                 break;
             case CodecResult::WriteFailed:
-                result = out.passed() ? FileResult::TooLarge : FileResult::WriteFailed;
+                // The write that failed left its reason; the limit is the library's own.
+                outcome = out.passed() ? FileOutcome{FileResult::TooLarge}
+                                       : systemFailure(FileResult::WriteFailed);
                 break;
             case CodecResult::InputEnded:
-                result = FileResult::InputEnded;
+                outcome = {FileResult::InputEnded};
                 break;
             }
         }
         // The destination closes (and an unfinished one disappears) before its buffer is free.
     }
     std::fclose(source);
-    return result;
+    return outcome;
 }
 
 } // namespace
 
-FileResult CompressPath(CodecState& state, const char* source, const char* destination)
+FileOutcome CompressPath(CodecState& state, const char* source, const char* destination)
 {
     // A compressed file may be the only copy of a map: it is on the disk before it replaces one.
     return run(state, source, destination, &Compress, true);
 }
 
-FileResult ExpandPathBounded(CodecState& state, const char* source, const char* destination,
-                             const ExpandBounds& bounds)
+FileOutcome ExpandPathBounded(CodecState& state, const char* source, const char* destination,
+                              const ExpandBounds& bounds)
 {
     return run(state, source, destination, &Expand, false, &bounds);
 }
 
-FileResult ExpandPath(CodecState& state, const char* source, const char* destination)
+FileOutcome ExpandPath(CodecState& state, const char* source, const char* destination)
 {
     // An expansion can always be made again from its source, which it leaves as it was, so it
     // is put in place (still whole, by a rename) without waiting for the disk.

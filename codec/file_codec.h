@@ -10,7 +10,7 @@ namespace orvane::codec {
 enum class FileResult
 {
     Ok,
-    SourceUnreadable,      ///< missing path, cannot be opened, or a folder
+    SourceUnreadable,      ///< missing path, or cannot be opened or read
     SameFile,              ///< source and destination are one file (same device and inode)
     DestinationUnwritable, ///< missing path, cannot be created or replaced
     WriteFailed,           ///< a write, flush or the final rename failed
@@ -18,6 +18,13 @@ enum class FileResult
     SourceNotRegular,      ///< the source is a folder, device, FIFO or socket
     TooLarge,              ///< the expansion would pass its limit
     NotWholeStream,        ///< more than the end marker's padding follows it, or its bits are not 0
+};
+
+/** How a whole-file operation ended, and why when a system call failed. */
+struct FileOutcome
+{
+    FileResult result = FileResult::Ok;
+    int systemError = 0; ///< errno of the system call that failed; 0 when none did
 };
 
 /** How far the expansion of a file from outside may go. */
@@ -30,7 +37,8 @@ struct ExpandBounds
 /**
  * Compresses the file source into the file destination with the tables of state.
  *
- * The source is opened first: when that fails nothing else is touched. A regular (or absent)
+ * The source is opened first: when that fails nothing else is touched. A source that is a
+ * folder is SourceNotRegular. A regular (or absent)
  * destination is written as a new file in its own folder and renamed over it only when the whole
  * stream was written and flushed to disk; on any failure that file is removed and the destination
  * stays as it was. A symbolic link as destination is followed; an existing destination that is a
@@ -38,11 +46,11 @@ struct ExpandBounds
  * The unfinished file, its leftovers and SIGINT and SIGTERM are handled as DOIT tells.
  * A source that fails while being read is compressed up to that point.
  */
-FileResult CompressPath(CodecState& state, const char* source, const char* destination);
+FileOutcome CompressPath(CodecState& state, const char* source, const char* destination);
 
 /** Expands the compressed file source into destination, writing it as CompressPath does but
  * without waiting for the disk: the expansion can always be made again from the source. */
-FileResult ExpandPath(CodecState& state, const char* source, const char* destination);
+FileOutcome ExpandPath(CodecState& state, const char* source, const char* destination);
 
 /**
  * ExpandPath for a source from outside. One that is no regular file is refused from its status
@@ -51,7 +59,7 @@ FileResult ExpandPath(CodecState& state, const char* source, const char* destina
  * bounds.limit bytes. With bounds.wholeStream the stream is scanned first, and its first fault
  * (InputEnded, NotWholeStream or TooLarge) is found before the destination is touched.
  */
-FileResult ExpandPathBounded(CodecState& state, const char* source, const char* destination,
-                             const ExpandBounds& bounds);
+FileOutcome ExpandPathBounded(CodecState& state, const char* source, const char* destination,
+                              const ExpandBounds& bounds);
 
 } // namespace orvane::codec

@@ -1,8 +1,9 @@
 #pragma once
 
 // The public interface of liborvane.so: two whole-file operations, a bounded form of the
-// expansion for files from outside, and the load and unload entry points. The editor loads the
-// library at run time; this header gives it the exact types and the guard value.
+// expansion for files from outside, the reason of the last call, and the load and unload entry
+// points. The editor loads the library at run time; this header gives it the exact types and
+// the guard value.
 
 #include <cstdint>
 
@@ -11,10 +12,10 @@
 /** The value the first argument of DOIT and UNDOIT must have; any other makes them do nothing. */
 constexpr int16_t kOrvaneGuard = 0x4F56;
 
-/** What UNDOITBOUNDED returns. */
-enum OrvaneExpandStatus : int32_t
+/** What UNDOITBOUNDED returns, and LASTREASON tells of every call. */
+enum OrvaneStatus : int32_t
 {
-    kOrvaneExpanded = 0,              ///< the stream was expanded into the destination
+    kOrvaneOk = 0,                    ///< the call did its whole work
     kOrvaneGuardRefused = 1,          ///< guard is not kOrvaneGuard: nothing was touched
     kOrvaneSourceUnreadable = 2,      ///< the source is null, missing or cannot be opened
     kOrvaneSourceNotRegular = 3,      ///< the source is a folder, device, FIFO or socket
@@ -52,6 +53,7 @@ extern "C" {
  * cannot complete: source or destination is null; the source cannot be opened (or is a folder);
  * source and destination are the same file (same device and inode); the destination cannot be
  * created or written. A source whose reading fails part way is compressed up to that point.
+ * LASTREASON tells which of these it was.
  *
  * The stream is written to a new file ".NAME.NUMBER.part" in the destination's folder (NAME the
  * destination's), locked while it is written, that replaces the destination only once it is
@@ -75,7 +77,7 @@ ORVANE_API uint16_t UNDOIT(int16_t guard, const char* source, const char* destin
 
 /**
  * Expands the compressed file source into destination as UNDOIT does, with the checks a file
- * from outside needs, and returns kOrvaneExpanded or the first reason it stopped.
+ * from outside needs, and returns kOrvaneOk or the first reason it stopped.
  *
  * A source that is no regular file (a folder, a device such as /dev/zero, a FIFO, a socket) is
  * refused before it is opened for reading; the open does not wait for a FIFO's writer. The
@@ -86,12 +88,28 @@ ORVANE_API uint16_t UNDOIT(int16_t guard, const char* source, const char* destin
  * bit); a stream that fails this check, or would pass limit, is refused before the destination
  * is touched. With wholeStream 0, bytes after the end marker are ignored, as by UNDOIT.
  *
- * On anything but kOrvaneExpanded the destination is as it was (or still absent), unless it is a
+ * On anything but kOrvaneOk the destination is as it was (or still absent), unless it is a
  * device or a pipe, which is written in place. Never reads or writes any other file; never ends
  * the calling program; must not overlap other calls.
  */
 ORVANE_API int32_t UNDOITBOUNDED(int16_t guard, const char* source, const char* destination,
                                  uint64_t limit, int32_t wholeStream);
+
+/**
+ * Why the last DOIT, UNDOIT or UNDOITBOUNDED call of this process ended as it did; kept until
+ * the next of them, whatever its result. Returns the status: kOrvaneOk after a call that did
+ * its whole work (and before any call), else the first reason the call stopped, the values
+ * UNDOITBOUNDED returns. A wrong guard gives kOrvaneGuardRefused for DOIT and UNDOIT as well,
+ * although they return the instance value for it.
+ *
+ * When text is not null, *text is set to a short English phrase for that status, without paths
+ * ("the source cannot be opened"): static storage, never null, never to be freed or written.
+ * When systemError is not null, *systemError is set to the errno value of the system call that
+ * failed (ENOENT, EACCES, ENOSPC ...), or 0 when none did: a wrong guard, the same file twice,
+ * a stream that is cut, too large or not whole, a null path. Reads and writes no file; LIBMAIN
+ * and WEP leave the reason as it is. Calls must not overlap, as for every call of the library.
+ */
+ORVANE_API int32_t LASTREASON(const char** text, int32_t* systemError);
 
 /**
  * Saves instance as the value DOIT and UNDOIT return, and returns 1. The load constructor of the

@@ -27,6 +27,15 @@ int usage()
     return 1;
 }
 
+/** Says why the last call failed, as the library tells it; the failing exit status. */
+int fail(orvane::codec::Direction direction, const char* in, const char* out, uint64_t limit)
+{
+    const std::string why = orvane::codec::DescribeFailure(
+        direction, orvane::codec::AskReason(&LASTREASON), in, out, limit);
+    std::fprintf(stderr, "orvane-pack: %s\n", why.c_str());
+    return 1;
+}
+
 /**
  * Expands in into out when in is a whole compressed stream and nothing else: a file the
  * compressor did not write fails as soon as the stream format can tell.
@@ -39,12 +48,9 @@ int expand(const char* in, const char* out)
     };
     const uint64_t limit =
         stat(in, &info) == 0 ? OrvaneLargestExpansion(uint64_t(info.st_size)) : 0;
-    const int32_t status = UNDOITBOUNDED(kOrvaneGuard, in, out, limit, 1);
-    if (status == kOrvaneExpanded)
+    if (UNDOITBOUNDED(kOrvaneGuard, in, out, limit, 1) == kOrvaneOk)
         return 0;
-    const std::string why = orvane::codec::DescribeExpandFailure(status, in, out, limit);
-    std::fprintf(stderr, "orvane-pack: %s\n", why.c_str());
-    return 1;
+    return fail(orvane::codec::Direction::Expand, in, out, limit);
 }
 
 } // namespace
@@ -72,7 +78,5 @@ int main(int argc, char** argv)
         return expand(in, out);
     if (DOIT(kOrvaneGuard, in, out) != 0)
         return 0;
-    const std::string why = orvane::codec::DescribeFailure(Direction::Compress, in, out);
-    std::fprintf(stderr, "orvane-pack: %s\n", why.c_str());
-    return 1;
+    return fail(Direction::Compress, in, out, UINT64_MAX);
 }

@@ -301,10 +301,10 @@ DocumentRecord* DesignWindow::record() const
     return &registry.document(m_slot);
 }
 
-void DesignWindow::setModified()
+void DesignWindow::setModified(bool modified)
 {
     if (DocumentRecord* r = record())
-        r->Modified = true;
+        r->Modified = modified;
 }
 
 bool DesignWindow::isModified() const

@@ -69,8 +69,8 @@ public:
     /** The check mark of Image > Snap To Grid. */
     bool snapToGrid() const;
 
-    /** Marks the dungeon changed since it was last saved (its registry record). */
-    void setModified();
+    /** Marks the dungeon changed since it was last saved, or not (its registry record). */
+    void setModified(bool modified = true);
     bool isModified() const;
 
     QPoint canvasPosTwips() const { return m_canvasTwips; }

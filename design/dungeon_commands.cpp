@@ -1,7 +1,5 @@
 #include "design/dungeon_commands.h"
 
-#include "common/design_registry.h"
-#include "common/dialog_exchange.h"
 #include "common/prompter.h"
 #include "common/save_file.h"
 #include "common/settings.h"
@@ -91,10 +89,10 @@ bool ModuleFlag(const DesignWindow& window)
 void SaveDungeon(DesignWindow& window)
 {
     QPointer<DesignWindow> guard = &window;
-    DialogExchange& exchange = DialogExchange::instance();
-    if (AskForFile(ExchangeSaveMode) != ExchangeFirst || !guard)
+    const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Save);
+    if (!chosen || !guard)
         return;
-    const QString path = exchange.Text;
+    const QString& path = chosen->path;
     if (refuseTemporaryFile(path))
         return;
     // A file the user may not write is told before any part of the save is written.
@@ -106,11 +104,9 @@ void SaveDungeon(DesignWindow& window)
     std::optional<WaitCursor> wait(std::in_place);
 
     // Only a ticked save is a module save; the next one without the tick is a plain save.
-    const bool module = exchange.MakeModule != 0;
-    window.setProperty(kModuleFlag, module);
-    exchange.MakeModule = 0;
+    window.setProperty(kModuleFlag, chosen->makeModule);
     if (linkFile().save)
-        linkFile().save(window, path, JoinPath(exchange.Directory, QString()), module);
+        linkFile().save(window, path, JoinPath(chosen->directory, QString()), chosen->makeModule);
     enterDataFolder();
 
     window.canvas().commit();
@@ -123,7 +119,7 @@ void SaveDungeon(DesignWindow& window)
         return;
     }
     window.setWindowTitle(path);
-    designRegistry().document(window.slot()).Modified = false;
+    window.setModified(false);
 }
 
 void LoadDungeon(DesignWindow& window)
@@ -132,10 +128,10 @@ void LoadDungeon(DesignWindow& window)
         return;
     QPointer<DesignWindow> guard = &window;
     CanvasDisabled disabled(window);
-    DialogExchange& exchange = DialogExchange::instance();
-    if (AskForFile(ExchangeWaiting) != ExchangeFirst || !guard)
+    const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Open);
+    if (!chosen || !guard)
         return;
-    OpenDungeon(window, exchange.Text, exchange.Directory);
+    OpenDungeon(window, chosen->path, chosen->directory);
 }
 
 void OpenDungeon(DesignWindow& window, const QString& path, const QString& directory)

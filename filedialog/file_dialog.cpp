@@ -89,9 +89,11 @@ QString currentDirectory(const QString& lastShown)
 
 } // namespace
 
-qint16 AskForFile(qint16 mode)
+std::optional<ChosenFile> AskForFile(FileDialogMode mode)
 {
-    DialogExchange::instance().State = mode;
+    DialogExchange& exchange = DialogExchange::instance();
+    const qint16 state = mode == FileDialogMode::Save ? ExchangeSaveMode : ExchangeWaiting;
+    exchange.State = state;
     QWidget* above = QApplication::activeWindow();
     auto* dialog = new FileDlg;
     if (above && above->window()->windowHandle()) {
@@ -99,7 +101,9 @@ qint16 AskForFile(qint16 mode)
         dialog->winId();
         dialog->windowHandle()->setTransientParent(above->window()->windowHandle());
     }
-    return WaitForAnswer(dialog, mode, ExchangeSecond);
+    if (WaitForAnswer(dialog, state, ExchangeSecond) != ExchangeFirst)
+        return std::nullopt;
+    return ChosenFile{exchange.Text, exchange.Directory, exchange.MakeModule != 0};
 }
 
 FileDlg::FileDlg(QWidget* parent)

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,15 +15,28 @@ class QPushButton;
 
 namespace orvane {
 
+/** How the file dialog opens. */
+enum class FileDialogMode
+{
+    Open, ///< the exchange's ExchangeWaiting
+    Save, ///< ExchangeSaveMode: "Make Directory" and "Make Module" enabled
+};
+
+/** What the file dialog answered at OK. */
+struct ChosenFile
+{
+    QString path;            ///< the whole chosen path: folder + "/" + name
+    QString directory;       ///< the folder the file is in
+    bool makeModule = false; ///< "Make Module" was ticked at OK
+};
+
 /**
- * Asks for a file through a fresh FileDlg and waits for its answer. mode is ExchangeWaiting
- * (open) or ExchangeSaveMode (save: "Make Directory" and "Make Module" enabled). Returns the
- * exchange's State: ExchangeFirst at OK, with Text the whole chosen path (folder + "/" +
- * name), Directory the folder and MakeModule -1 when "Make Module" was ticked, else 0;
- * ExchangeSecond at Cancel or when the dialog is closed, with Text left as it was. The
+ * Asks for a file through a fresh FileDlg and waits for its answer: the chosen file at OK,
+ * nothing at Cancel or when the dialog is closed. The dialog answers through the exchange
+ * (State, and at OK Text, Directory and MakeModule; Text stays as it was at Cancel). The
  * current directory stays where the user left it.
  */
-qint16 AskForFile(qint16 mode);
+std::optional<ChosenFile> AskForFile(FileDialogMode mode);
 
 /** The general file dialog "FileDlg": browses the current directory and answers a path. */
 class FileDlg : public QDialog

@@ -64,7 +64,7 @@ bool expandInProcess(const QString& source, const QString& destination, QString*
     static auto* state = new codec::CodecState();
     const auto result = codec::ExpandPath(*state, QFile::encodeName(source).constData(),
                                           QFile::encodeName(destination).constData());
-    if (result == codec::FileResult::Ok)
+    if (result.result == codec::FileResult::Ok)
         return true;
     if (error)
         *error = QStringLiteral("Cannot expand %1.").arg(source);

@@ -96,7 +96,7 @@ QList<DirectoryLine> DirectoryTree(const QString& dir)
     return lines;
 }
 
-bool ChooseLinkFile(ChooserKind kind, QString* path)
+std::optional<QString> ChooseLinkFile(ChooserKind kind)
 {
     QWidget* above = QApplication::activeWindow();
     auto* dialog = new LinkFileChooser(kind);
@@ -106,10 +106,8 @@ bool ChooseLinkFile(ChooserKind kind, QString* path)
         dialog->windowHandle()->setTransientParent(above->window()->windowHandle());
     }
     if (WaitForAnswer(dialog, ExchangeWaiting, ExchangeCancel) != ExchangeFirst)
-        return false;
-    if (path)
-        *path = DialogExchange::instance().Text;
-    return true;
+        return std::nullopt;
+    return DialogExchange::instance().Text;
 }
 
 LinkFileChooser::LinkFileChooser(ChooserKind kind, QWidget* parent)

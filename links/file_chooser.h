@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -24,11 +26,11 @@ enum class ChooserKind
 };
 
 /**
- * Shows a fresh chooser of kind and waits for its answer, the main window disabled meanwhile.
- * True with *path the whole chosen path when its top button answered; false at "Cancel" or
- * when it was closed otherwise.
+ * Shows a fresh chooser of kind and waits for its answer, the main window disabled meanwhile:
+ * the whole chosen path when its top button answered; nothing at "Cancel" or when it was
+ * closed otherwise.
  */
-bool ChooseLinkFile(ChooserKind kind, QString* path);
+std::optional<QString> ChooseLinkFile(ChooserKind kind);
 
 /**
  * A chooser: the file list File1 (the files of the directory matching the kind's pattern,

@@ -1,15 +1,11 @@
 #include "links/link_file.h"
 
-#include "common/dialog_exchange.h"
 #include "common/prompter.h"
 #include "common/wait_cursor.h"
-#include "common/window_openers.h"
 #include "design/design_window.h"
 #include "links/link_events.h"
 #include "links/link_store.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include "tables/table_requests.h"
 
 namespace orvane {
 
@@ -62,31 +58,6 @@ void LoadLinks(DesignWindow& window, const QString& path, const QString& directo
                                    "that could not be read are left out")
                         .arg(linkPath),
                     MsgWarning);
-}
-
-void RequestTableConversion(const QString& source, const QString& target, const QString& directory)
-{
-    DialogExchange& exchange = DialogExchange::instance();
-    exchange.State = ExchangeConvertTable;
-    exchange.Text = source;
-    exchange.Target = target;
-    exchange.Directory = directory;
-    if (!ShowNamedWindow(QStringLiteral("Form10"))) {
-        exchange.State = ExchangeCancel;
-        return;
-    }
-    if (exchange.State != ExchangeConvertTable)
-        return;
-    // The table maker may answer later, through the exchange or by setting its State.
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&exchange, &DialogExchange::answered, &loop, &QEventLoop::quit);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (exchange.State != ExchangeConvertTable)
-            loop.quit();
-    });
-    check.start(50);
-    loop.exec();
 }
 
 } // namespace orvane

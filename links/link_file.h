@@ -22,11 +22,4 @@ bool SaveLinks(DesignWindow& window, const QString& path, const QString& directo
  */
 void LoadLinks(DesignWindow& window, const QString& path, const QString& directory);
 
-/**
- * The module save's request to the table maker (request 30 through the dialog exchange): the
- * table at source converted to target with its linked files copied into directory. Waits until
- * the request is handled; nothing happens when no table maker is registered.
- */
-void RequestTableConversion(const QString& source, const QString& target, const QString& directory);
-
 } // namespace orvane

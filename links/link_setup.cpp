@@ -1,6 +1,5 @@
 #include "links/link_setup.h"
 
-#include "common/dialog_exchange.h"
 #include "common/drawing_state.h"
 #include "common/prompter.h"
 #include "filedialog/file_dialog.h"
@@ -33,23 +32,23 @@ std::optional<QString> misfit(const QString& text)
 SetupDialog askFile(int folderText)
 {
     return [folderText]() -> std::optional<SetupAnswer> {
-        if (AskForFile(ExchangeWaiting) != ExchangeFirst)
+        const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Open);
+        if (!chosen)
             return std::nullopt;
-        const DialogExchange& exchange = DialogExchange::instance();
         SetupAnswer answer;
-        answer.text[1] = exchange.Text;
-        answer.text[folderText] = exchange.Directory;
+        answer.text[1] = chosen->path;
+        answer.text[folderText] = chosen->directory;
         return answer;
     };
 }
 
 std::optional<SetupAnswer> askFormula()
 {
-    QString formula;
-    if (!AskFormula(&formula))
+    const std::optional<QString> formula = AskFormula();
+    if (!formula)
         return std::nullopt;
     SetupAnswer answer;
-    answer.text[1] = formula;
+    answer.text[1] = *formula;
     return answer;
 }
 

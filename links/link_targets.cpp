@@ -1,12 +1,9 @@
 #include "links/link_targets.h"
 
-#include "common/design_registry.h"
-#include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/wait_cursor.h"
-#include "common/window_openers.h"
 #include "design/canvas_view.h"
 #include "design/design_window.h"
 #include "design/dungeon_file.h"
@@ -19,6 +16,7 @@
 #include "links/wave_sound.h"
 #include "tables/calculator.h"
 #include "tables/table_links.h"
+#include "tables/table_requests.h"
 #include "tables/table_result.h"
 
 #include <QDir>
@@ -37,11 +35,11 @@ const QString kContinueQuestion =
 SetupDialog chooserDialog(ChooserKind kind)
 {
     return [kind]() -> std::optional<SetupAnswer> {
-        QString path;
-        if (!ChooseLinkFile(kind, &path))
+        const std::optional<QString> path = ChooseLinkFile(kind);
+        if (!path)
             return std::nullopt;
         SetupAnswer answer;
-        answer.text[1] = path;
+        answer.text[1] = *path;
         return answer;
     };
 }
@@ -54,13 +52,7 @@ void playSound(const QString& path)
 
 void displayTable(const EventRecord& event)
 {
-    DialogExchange& exchange = DialogExchange::instance();
-    exchange.Text = event.Text[1];
-    exchange.Directory = event.Text[2];
-    exchange.State = ExchangeOpenTable;
-    // Without a table maker the request must not wait for the next one to open.
-    if (!ShowNamedWindow(QStringLiteral("Form10")))
-        exchange.State = ExchangeCancel;
+    RequestTableDisplay(event.Text[1], event.Text[2]);
 }
 
 void rollDice(const EventRecord& event)
@@ -102,7 +94,7 @@ void jumpToDungeon(DesignWindow& window, const QString& path)
     // Only the map changes: the window keeps its events, caption and modified flag.
     const bool modified = window.isModified();
     window.canvas().loadPicture(load.picture);
-    designRegistry().document(window.slot()).Modified = modified;
+    window.setModified(modified);
     if (load.temporaryKept)
         ShowMessage(QStringLiteral("File Error"), MsgInformation);
 }
@@ -175,11 +167,11 @@ void RegisterLinkTargets()
     SetLinkCommandHandler(kPerformLinkItem, PerformLink);
 
     TableLinkParts& parts = tableLinkParts();
-    parts.chooseBitmap = [](QString* path) {
-        return ChooseLinkFile(ChooserKind::Bitmap, path);
+    parts.chooseBitmap = [] {
+        return ChooseLinkFile(ChooserKind::Bitmap);
     };
-    parts.chooseSound = [](QString* path) {
-        return ChooseLinkFile(ChooserKind::Sound, path);
+    parts.chooseSound = [] {
+        return ChooseLinkFile(ChooserKind::Sound);
     };
     parts.playSound = playSound;
     parts.showBitmap = [](const QString& path, const QString& caption) {

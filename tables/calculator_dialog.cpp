@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvane {
 
 namespace {
@@ -35,6 +38,71 @@ QLabel* display(const char* name, int pointSize, QWidget* parent)
     label->setFont(f);
     return label;
 }
+
+/**
+ * One button: its place (kBottomRow is the row below the key grid), whether keys typed while it
+ * has the focus act (or do nothing), the keys that press it anywhere in the dialog, and what it
+ * does.
+ */
+struct CalculatorButton
+{
+    const char* name;
+    const char* caption;
+    int row;
+    int column;
+    bool keysAct;
+    int keys[3];
+    void (*press)(CalculatorDialog&);
+};
+
+constexpr int kBottomRow = 4;
+
+template <int k> void digit(CalculatorDialog& d)
+{
+    d.pressDigit(k);
+}
+template <Calculator::Operator op> void operation(CalculatorDialog& d)
+{
+    d.pressOperator(op);
+}
+template <void (CalculatorDialog::*press)()> void command(CalculatorDialog& d)
+{
+    (d.*press)();
+}
+
+using D = CalculatorDialog;
+
+// In the order they take the focus.
+// clang-format off
+const CalculatorButton kButtons[] = {
+    {"Command3D2(7)", "7", 0, 0, true, {Qt::Key_7}, digit<7>},
+    {"Command3D2(8)", "8", 0, 1, true, {Qt::Key_8}, digit<8>},
+    {"Command3D2(9)", "9", 0, 2, true, {Qt::Key_9}, digit<9>},
+    {"Command3D2(4)", "4", 1, 0, true, {Qt::Key_4}, digit<4>},
+    {"Command3D2(5)", "5", 1, 1, true, {Qt::Key_5}, digit<5>},
+    {"Command3D2(6)", "6", 1, 2, true, {Qt::Key_6}, digit<6>},
+    {"Command3D2(1)", "1", 2, 0, true, {Qt::Key_1}, digit<1>},
+    {"Command3D2(2)", "2", 2, 1, true, {Qt::Key_2}, digit<2>},
+    {"Command3D2(3)", "3", 2, 2, true, {Qt::Key_3}, digit<3>},
+    {"Command3D2(0)", "0", 3, 0, true, {Qt::Key_0}, digit<0>},
+    {"Command3D1(0)", "\u00F7", 0, 3, true, {Qt::Key_Slash}, operation<Calculator::Divide>},
+    {"Command3D1(1)", "X", 1, 3, true, {Qt::Key_X, Qt::Key_Asterisk},
+     operation<Calculator::Multiply>},
+    {"Command3D1(2)", "-", 2, 3, true, {Qt::Key_Minus}, operation<Calculator::Subtract>},
+    {"Command3D1(3)", "+", 3, 3, true, {Qt::Key_Plus}, operation<Calculator::Add>},
+    {"Command3D3", "D", 3, 1, true, {Qt::Key_D}, operation<Calculator::Dice>},
+    {"Command3D6", "=", 3, 2, true, {Qt::Key_Equal, Qt::Key_Return, Qt::Key_Enter},
+     command<&D::pressEquals>},
+    {"Command3D5", "C", 0, 4, true, {Qt::Key_C}, command<&D::pressClear>},
+    {"Command3D7", "CE", 1, 4, true, {}, command<&D::pressClearEntry>},
+    {"Command3D4", "(", 2, 4, true, {}, command<&D::pressOpen>},
+    {"Command3D8", ")", 3, 4, false, {}, command<&D::pressClose>},
+    {"Command3D9", "RECAL", kBottomRow, 0, false, {}, command<&D::pressRecalculate>},
+    {"Command3D10", "COPY", kBottomRow, 1, false, {}, command<&D::pressCopy>},
+    {"Command3D11", "PASTE", kBottomRow, 2, false, {}, command<&D::pressPaste>},
+    {"Command3D12", "DONE", kBottomRow, 3, false, {}, command<&D::pressDone>},
+};
+// clang-format on
 
 } // namespace
 
@@ -59,71 +127,20 @@ CalculatorDialog::CalculatorDialog(bool answering, QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setSpacing(3);
-    auto digitButton = [this](int k) {
-        auto* b = new QPushButton(QString::number(k), this);
-        b->setObjectName(QStringLiteral("Command3D2(%1)").arg(k));
-        connect(b, &QPushButton::clicked, this, [this, k] { pressDigit(k); });
-        m_keyButtons.append(b);
-        return b;
-    };
-    auto operatorButton = [this](int index, const QString& caption, Calculator::Operator op) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QStringLiteral("Command3D1(%1)").arg(index));
-        connect(b, &QPushButton::clicked, this, [this, op] { pressOperator(op); });
-        m_keyButtons.append(b);
-        return b;
-    };
-    const int digitRows[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            grid->addWidget(digitButton(digitRows[r][c]), r, c);
-    grid->addWidget(digitButton(0), 3, 0);
-    grid->addWidget(operatorButton(0, QStringLiteral("\u00F7"), Calculator::Divide), 0, 3);
-    grid->addWidget(operatorButton(1, QStringLiteral("X"), Calculator::Multiply), 1, 3);
-    grid->addWidget(operatorButton(2, QStringLiteral("-"), Calculator::Subtract), 2, 3);
-    grid->addWidget(operatorButton(3, QStringLiteral("+"), Calculator::Add), 3, 3);
-    auto* dice = new QPushButton(QStringLiteral("D"), this);
-    dice->setObjectName(QStringLiteral("Command3D3"));
-    connect(dice, &QPushButton::clicked, this, [this] { pressOperator(Calculator::Dice); });
-    m_keyButtons.append(dice);
-    grid->addWidget(dice, 3, 1);
-    grid->addWidget(addButton(QStringLiteral("Command3D6"), QStringLiteral("="),
-                              &CalculatorDialog::pressEquals),
-                    3, 2);
-    grid->addWidget(
-        addButton(QStringLiteral("Command3D5"), QStringLiteral("C"), &CalculatorDialog::pressClear),
-        0, 4);
-    grid->addWidget(addButton(QStringLiteral("Command3D7"), QStringLiteral("CE"),
-                              &CalculatorDialog::pressClearEntry),
-                    1, 4);
-    grid->addWidget(
-        addButton(QStringLiteral("Command3D4"), QStringLiteral("("), &CalculatorDialog::pressOpen),
-        2, 4);
-    QPushButton* close =
-        addButton(QStringLiteral("Command3D8"), QStringLiteral(")"), &CalculatorDialog::pressClose);
-    grid->addWidget(close, 3, 4);
-    m_keyButtons.removeOne(close);
-    m_deadButtons.append(close);
-
     auto* bottom = new QGridLayout;
     bottom->setSpacing(3);
-    const struct
-    {
-        const char* name;
-        const char* caption;
-        void (CalculatorDialog::*press)();
-    } commands[] = {
-        {"Command3D9", "RECAL", &CalculatorDialog::pressRecalculate},
-        {"Command3D10", "COPY", &CalculatorDialog::pressCopy},
-        {"Command3D11", "PASTE", &CalculatorDialog::pressPaste},
-        {"Command3D12", "DONE", &CalculatorDialog::pressDone},
-    };
-    int column = 0;
-    for (const auto& c : commands) {
-        QPushButton* b = addButton(QLatin1String(c.name), QLatin1String(c.caption), c.press);
-        m_keyButtons.removeOne(b);
-        m_deadButtons.append(b);
-        bottom->addWidget(b, 0, column++);
+    for (const CalculatorButton& c : kButtons) {
+        auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
+        b->setObjectName(QLatin1String(c.name));
+        b->setAutoDefault(false);
+        b->setMinimumSize(40, 30);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, press = c.press] { press(*this); });
+        (c.keysAct ? m_keyButtons : m_deadButtons).append(b);
+        if (c.row == kBottomRow)
+            bottom->addWidget(b, 0, c.column);
+        else
+            grid->addWidget(b, c.row, c.column);
     }
 
     auto* displays = new QGridLayout;
@@ -139,12 +156,6 @@ CalculatorDialog::CalculatorDialog(bool answering, QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(bottom);
 
-    for (QObject* b : m_keyButtons + m_deadButtons) {
-        auto* button = static_cast<QPushButton*>(b);
-        button->setAutoDefault(false);
-        button->setMinimumSize(40, 30);
-        button->installEventFilter(this);
-    }
     // A long pasted formula must not widen the fixed dialog.
     m_formula->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -152,16 +163,6 @@ CalculatorDialog::CalculatorDialog(bool answering, QWidget* parent)
 
     ReseedRandom();
     showState();
-}
-
-QPushButton* CalculatorDialog::addButton(const QString& name, const QString& caption,
-                                         void (CalculatorDialog::*press)())
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, press);
-    m_keyButtons.append(b);
-    return b;
 }
 
 void CalculatorDialog::showState()
@@ -247,39 +248,17 @@ void CalculatorDialog::pressDone()
 
 bool CalculatorDialog::typeKey(QKeyEvent* event)
 {
+    // 0 fills the unused places of a row's keys; no key a user types is 0.
     const int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        pressDigit(key - Qt::Key_0);
-        return true;
-    }
-    switch (key) {
-    case Qt::Key_Slash:
-        pressOperator(Calculator::Divide);
-        return true;
-    case Qt::Key_X:
-    case Qt::Key_Asterisk:
-        pressOperator(Calculator::Multiply);
-        return true;
-    case Qt::Key_Minus:
-        pressOperator(Calculator::Subtract);
-        return true;
-    case Qt::Key_Plus:
-        pressOperator(Calculator::Add);
-        return true;
-    case Qt::Key_C:
-        pressClear();
-        return true;
-    case Qt::Key_D:
-        pressOperator(Calculator::Dice);
-        return true;
-    case Qt::Key_Equal:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        pressEquals();
-        return true;
-    default:
+    if (key == 0)
         return false;
+    for (const CalculatorButton& c : kButtons) {
+        if (std::find(std::begin(c.keys), std::end(c.keys), key) != std::end(c.keys)) {
+            c.press(*this);
+            return true;
+        }
     }
+    return false;
 }
 
 bool CalculatorDialog::eventFilter(QObject* watched, QEvent* event)
@@ -309,16 +288,16 @@ void CalculatorDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
-bool AskFormula(QString* formula)
+std::optional<QString> AskFormula()
 {
-    QPointer<CalculatorDialog> dialog = new CalculatorDialog(true, TopLevelWindow(QStringLiteral("MDIForm1")));
+    QPointer<CalculatorDialog> dialog =
+        new CalculatorDialog(true, TopLevelWindow(QStringLiteral("MDIForm1")));
     const qint16 state = WaitForAnswer(dialog, ExchangeWaiting, ExchangeCancel);
     if (dialog)
         dialog->close();
     if (state != ExchangeFirst)
-        return false;
-    *formula = DialogExchange::instance().Text;
-    return true;
+        return std::nullopt;
+    return DialogExchange::instance().Text;
 }
 
 void ShowCalculator()

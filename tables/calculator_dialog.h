@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -40,8 +42,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QPushButton* addButton(const QString& name, const QString& caption,
-                           void (CalculatorDialog::*press)());
     /** The button a typed key stands for: true when the key was one. */
     bool typeKey(QKeyEvent* event);
     void showState();
@@ -57,9 +57,9 @@ private:
 
 /**
  * Shows a fresh calculator, waits and gives the formula of "DONE" (without a "+" prefix);
- * false when it was closed otherwise.
+ * nothing when it was closed otherwise.
  */
-bool AskFormula(QString* formula);
+std::optional<QString> AskFormula();
 
 /** Shows the calculator on its own, as a dice calculator (the tools palette's button). */
 void ShowCalculator();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
@@ -12,9 +13,9 @@ namespace orvane {
  */
 struct TableLinkParts
 {
-    /** Shows a chooser and waits: true with the chosen path at OK. */
-    std::function<bool(QString* path)> chooseBitmap;
-    std::function<bool(QString* path)> chooseSound;
+    /** Shows a chooser and waits: the chosen path at OK, nothing otherwise. */
+    std::function<std::optional<QString>()> chooseBitmap;
+    std::function<std::optional<QString>()> chooseSound;
     /** Plays a wave file and returns at once. */
     std::function<void(const QString& path)> playSound;
     /** Shows the picture of the file at path in the bitmap viewer under caption. */

@@ -1,6 +1,5 @@
 #include "tables/table_maker.h"
 
-#include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/prompter.h"
 #include "common/text_lines.h"
@@ -12,8 +11,10 @@
 #include "tables/calculator.h"
 #include "tables/calculator_dialog.h"
 #include "tables/new_table_dialog.h"
+#include "tables/picture_cell_delegate.h"
 #include "tables/table_file.h"
 #include "tables/table_links.h"
+#include "tables/table_requests.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +27,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,7 +35,6 @@ namespace orvane {
 const QString kTableMakerCaption = QStringLiteral("TABLE MAKER");
 
 namespace {
-
 
 QPointer<TableMaker>& instance()
 {
@@ -58,32 +57,6 @@ QIcon buttonPicture(const QString& symbol)
     p.drawText(pixmap.rect(), Qt::AlignCenter, symbol);
     return QIcon(pixmap);
 }
-
-/** Paints a bitmap cell's picture at its own size from the cell's corner, as the grid shows it. */
-class PictureCellDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        const QVariant picture = index.data(Qt::DecorationRole);
-        if (!picture.canConvert<QImage>()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->save();
-        painter->setClipRect(option.rect);
-        painter->drawImage(option.rect.topLeft(), picture.value<QImage>());
-        if (option.state & QStyle::State_Selected) {
-            QColor tint = option.palette.color(QPalette::Highlight);
-            tint.setAlpha(90);
-            painter->fillRect(option.rect, tint);
-        }
-        painter->restore();
-    }
-};
 
 bool refuseLongText(const QString& text)
 {
@@ -345,16 +318,14 @@ bool TableMaker::saveTable(const QString& path, const QString& directory)
 
 void TableMaker::handleRequest()
 {
-    DialogExchange& exchange = DialogExchange::instance();
-    if (exchange.State == ExchangeConvertTable) {
-        ConvertRequestedTable();
+    if (ConvertPendingTable())
         return;
-    }
-    if (exchange.State != ExchangeOpenTable)
-        return;
-    exchange.State = ExchangeCancel;
-    const QString path = exchange.Text;
-    const QString directory = exchange.Directory;
+    if (const std::optional<TableDisplayRequest> request = TakeTableDisplayRequest())
+        openForDisplay(request->path, request->directory);
+}
+
+void TableMaker::openForDisplay(const QString& path, const QString& directory)
+{
     if (m_model.table().Modified &&
         !AskYesNo(QStringLiteral("The table in the TABLE MAKER has changes that are not saved. "
                                  "Open %1 in its place?")
@@ -379,20 +350,18 @@ void TableMaker::newTable()
 
 void TableMaker::save()
 {
-    if (AskForFile(ExchangeSaveMode) != ExchangeFirst)
-        return;
-    const DialogExchange& exchange = DialogExchange::instance();
-    saveTable(exchange.Text, exchange.Directory);
+    if (const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Save))
+        saveTable(chosen->path, chosen->directory);
 }
 
 void TableMaker::open()
 {
-    if (AskForFile(ExchangeWaiting) != ExchangeFirst)
+    const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Open);
+    if (!chosen)
         return;
-    const DialogExchange& exchange = DialogExchange::instance();
     const QString before = m_linksDirectory;
-    m_linksDirectory = exchange.Directory;
-    if (!loadTable(exchange.Text))
+    m_linksDirectory = chosen->directory;
+    if (!loadTable(chosen->path))
         m_linksDirectory = before;
 }
 
@@ -416,29 +385,30 @@ void TableMaker::clearCell()
 
 void TableMaker::bitmapLink()
 {
-    QString path;
-    if (tableLinkParts().chooseBitmap && tableLinkParts().chooseBitmap(&path))
-        insertBitmapLink(path);
+    if (!tableLinkParts().chooseBitmap)
+        return;
+    if (const std::optional<QString> path = tableLinkParts().chooseBitmap())
+        insertBitmapLink(*path);
 }
 
 void TableMaker::soundLink()
 {
-    QString path;
-    if (tableLinkParts().chooseSound && tableLinkParts().chooseSound(&path))
-        putIntoCurrentCell(QLatin1Char(SoundLink) + path);
+    if (!tableLinkParts().chooseSound)
+        return;
+    if (const std::optional<QString> path = tableLinkParts().chooseSound())
+        putIntoCurrentCell(QLatin1Char(SoundLink) + *path);
 }
 
 void TableMaker::formula()
 {
-    QString text;
-    if (AskFormula(&text))
-        putIntoCurrentCell(QLatin1Char(FormulaLink) + text);
+    if (const std::optional<QString> text = AskFormula())
+        putIntoCurrentCell(QLatin1Char(FormulaLink) + *text);
 }
 
 void TableMaker::textLink()
 {
-    if (AskForFile(ExchangeWaiting) == ExchangeFirst)
-        putIntoCurrentCell(QLatin1Char(TextLink) + DialogExchange::instance().Text);
+    if (const std::optional<ChosenFile> chosen = AskForFile(FileDialogMode::Open))
+        putIntoCurrentCell(QLatin1Char(TextLink) + chosen->path);
 }
 
 void TableMaker::copyCell()
@@ -562,29 +532,6 @@ TableMaker* ShowTableMaker()
     maker->raise();
     maker->handleRequest();
     return maker;
-}
-
-void ConvertRequestedTable()
-{
-    // Converted in a table of its own: a table being edited in the table maker stays as it is.
-    DialogExchange& exchange = DialogExchange::instance();
-    QString error;
-    QStringList warnings;
-    if (!ConvertTableForModule(exchange.Text, exchange.Target, exchange.Directory, &error,
-                               &warnings))
-        ShowMessage(error, MsgInformation);
-    else if (!warnings.isEmpty())
-        ShowMessage(warnings.join(QLatin1Char('\n')), MsgInformation);
-    exchange.State = ExchangeCancel;
-}
-
-void OpenTableMakerByName()
-{
-    if (DialogExchange::instance().State == ExchangeConvertTable) {
-        ConvertRequestedTable(); // no window is needed
-        return;
-    }
-    ShowTableMaker();
 }
 
 } // namespace orvane

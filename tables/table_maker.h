@@ -30,7 +30,6 @@ public:
     TableGridModel& model() { return m_model; }
     const TableData& table() const { return m_model.table(); }
     QString linksDirectory() const { return m_linksDirectory; }
-    void setLinksDirectory(const QString& directory) { m_linksDirectory = directory; }
 
     int currentRow() const;
     int currentColumn() const;
@@ -49,8 +48,13 @@ public:
     /** The current cell becomes a bitmap link with its picture; column and row take its size. */
     bool insertBitmapLink(const QString& path);
 
-    /** Handles a pending open (20) or convert (30) request of the dialog exchange. */
+    /** Handles a pending convert request, or takes a pending display request. */
     void handleRequest();
+    /**
+     * Opens the table at path for display with directory as its links directory, at its
+     * first cell; a modified table is replaced only when the user agrees.
+     */
+    void openForDisplay(const QString& path, const QString& directory);
 
     // The buttons, left to right.
     void newTable();
@@ -91,12 +95,5 @@ private:
 TableMaker* ShowTableMaker();
 /** The open table maker, or nullptr. */
 TableMaker* openTableMaker();
-/**
- * The opener of "Form10": a convert request (30) is done at once in a table of its own,
- * without touching the table maker; anything else shows it, which handles an open request.
- */
-void OpenTableMakerByName();
-/** The convert request (30): Text converted to Target with its files copied into Directory. */
-void ConvertRequestedTable();
 
 } // namespace orvane

@@ -1,19 +1,18 @@
 #include "tables/table_result.h"
 
-#include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/number_text.h"
 #include "common/program_paths.h"
 #include "common/prompter.h"
 #include "common/text_lines.h"
 #include "common/wait_cursor.h"
-#include "common/window_openers.h"
 #include "tables/calculator.h"
 #include "tables/calculator_dialog.h"
 #include "tables/select_dialog.h"
 #include "tables/table_file.h"
 #include "tables/table_links.h"
 #include "tables/table_maker.h"
+#include "tables/table_requests.h"
 
 #include <cmath>
 
@@ -45,17 +44,17 @@ Method askMethod(const QString& question)
         if (AskChoice(QStringLiteral("When Do you Wish to enter this formula"),
                       QStringLiteral("Right Now"), QStringLiteral("During Event")) == 2)
             return {FormulaAtEvent, {}};
-        QString formula;
-        if (!AskFormula(&formula))
+        const std::optional<QString> formula = AskFormula();
+        if (!formula)
             continue;
         // The event keeps the formula in a text field of 40 characters.
-        if (formula.size() > kEventTextLength) {
+        if (formula->size() > kEventTextLength) {
             ShowMessage(QStringLiteral("This formula has more than 40 characters and does not "
                                        "fit in the event; please write a shorter one."),
                         MsgInformation);
             continue;
         }
-        return {FormulaNow, formula};
+        return {FormulaNow, *formula};
     }
 }
 
@@ -67,11 +66,9 @@ qint32 pickNumber(qint16 method, const QString& formula, int count, const QStrin
         return ThrowDice(count, 1);
     case FormulaNow:
         return EvaluateFormula(QStringLiteral("+") + formula);
-    case FormulaAtEvent: {
-        QString written;
-        AskFormula(&written);
-        return EvaluateFormula(QStringLiteral("+") + written);
-    }
+    case FormulaAtEvent:
+        // Closed without a formula, it evaluates none.
+        return EvaluateFormula(QStringLiteral("+") + AskFormula().value_or(QString()));
     case UserInput:
         for (;;) {
             const QString answer =
@@ -187,11 +184,7 @@ void RunTableResult(const std::array<QString, 4>& text, const std::array<qint16,
     QString result = record.Cells[column];
 
     if (header.Kind > 10) {
-        DialogExchange& exchange = DialogExchange::instance();
-        exchange.Text = path;
-        exchange.Directory = directory;
-        exchange.State = ExchangeOpenTable;
-        ShowNamedWindow(QStringLiteral("Form10"));
+        RequestTableDisplay(path, directory);
         if (TableMaker* maker = openTableMaker(); maker && maker->windowTitle() == path)
             maker->setCurrentCell(row, 1);
         return;

@@ -2,7 +2,7 @@
 
 #include "common/window_openers.h"
 #include "tables/calculator_dialog.h"
-#include "tables/table_maker.h"
+#include "tables/table_requests.h"
 
 namespace orvane {
 

@@ -107,17 +107,8 @@ class AdventureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = settings();
-        m_cwd = QDir::currentPath();
         settings().Path = dir.filePath("data") + "/";
         ASSERT_TRUE(QDir().mkpath(AdventureFolder()));
-    }
-    void TearDown() override
-    {
-        ClearFileDialogAnswers();
-        // The file dialog changes the current folder as the user browses.
-        QDir::setCurrent(m_cwd);
-        settings() = m_saved;
     }
 
     QString am(const QString& name) const { return AdventureFolder() + name; }
@@ -146,10 +137,6 @@ protected:
     }
 
     QTemporaryDir dir;
-
-private:
-    Settings m_saved;
-    QString m_cwd;
 };
 
 QStringList items(const QListWidget* list)
@@ -486,9 +473,8 @@ TEST_F(ValuePickerTest, EnterAnswersOkWithTheTypedValue)
 {
     PickerDriver driver;
     driver.type("orc");
-    const PickedValue picked = PickValue("monster", "Enter a Value for [monster]\n\nA text");
-    EXPECT_EQ(picked.answer, ExchangeFirst);
-    EXPECT_EQ(picked.value, "orc");
+    EXPECT_EQ(PickValue("monster", "Enter a Value for [monster]\n\nA text"),
+              std::optional<QString>("orc"));
     EXPECT_EQ(driver.prompts, QStringList({"Enter a Value for [monster]\n\nA text"}));
     EXPECT_EQ(driver.variables, QStringList({"monster"}));
 }
@@ -512,9 +498,8 @@ TEST_F(ValuePickerTest, CancelEscAndTheFrameAnswerZeroWithNoValue)
     for (const auto& way : ways) {
         PickerDriver driver;
         driver.then(way);
-        const PickedValue picked = PickValue("monster", "prompt");
-        EXPECT_EQ(picked.answer, ExchangeCancel);
-        EXPECT_EQ(picked.value, "");
+        EXPECT_EQ(PickValue("monster", "prompt"), std::nullopt);
+        EXPECT_EQ(DialogExchange::instance().State, ExchangeCancel);
         EXPECT_EQ(DialogExchange::instance().Prompt, "");
     }
 }

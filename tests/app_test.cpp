@@ -6,6 +6,7 @@
 #include "app/setup_dialog.h"
 #include "app/startup_window.h"
 #include "common/design_registry.h"
+#include "common/dialog_exchange.h"
 #include "common/drawing_state.h"
 #include "design/design_windows.h"
 #include "common/help_launcher.h"
@@ -17,7 +18,9 @@
 #include "design/canvas_view.h"
 #include "design/design_window.h"
 #include "file_dialog_driver.h"
+#include "fresh_program_state.h"
 #include "help/help_viewer.h"
+#include "link_chooser_driver.h"
 #include "links/event_table.h"
 #include "links/link_events.h"
 #include "links/link_viewers.h"
@@ -56,18 +59,13 @@ class AppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_cwd = QDir::currentPath();
         setSettingsProfilePath(profilePath());
         writeAll(profilePath(), "[ORVANE]\nPath=" + dataPath().toUtf8() + "\n");
         settings() = Settings{};
         LoadSettings();
     }
 
-    void TearDown() override
-    {
-        closeMain();
-        QDir::setCurrent(m_cwd);
-    }
+    void TearDown() override { closeMain(); }
 
     /** Closes the main window with its design windows, asking nothing. */
     void closeMain()
@@ -113,7 +111,6 @@ protected:
 
     QTemporaryDir dir;
     QPointer<MainWindow> main;
-    QString m_cwd;
 };
 
 } // namespace
@@ -757,4 +754,54 @@ TEST(ChildWindowPlacement, WindowsOpenClearOfThePalettes)
         QApplication::processEvents();
     }
     SetDesignArea(nullptr);
+}
+
+TEST(ProgramState, OneResetPutsBackWhatEveryPartOfTheProgramKeeps)
+{
+    QTemporaryDir dir;
+    const QString start = QDir::currentPath();
+    const QString profile = settingsProfile().path();
+
+    // Something changed in each part: settings, drawing state, registry, exchange, current
+    // folder, the design area, a registration, and answers queued for dialogs.
+    settings().WID = 9;
+    settings().Path = dir.path() + "/";
+    setSettingsProfilePath(dir.filePath("orvane.ini"));
+    drawingState().DrawColor = Qt::red;
+    drawingState().LinkGuard = 1;
+    drawingState().StampCounter = 3;
+    designRegistry().reset();
+    designRegistry().document(1).Modified = true;
+    DialogExchange& exchange = DialogExchange::instance();
+    exchange.State = ExchangeOpenTable;
+    exchange.Text = "a table";
+    exchange.MakeModule = -1;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QMdiArea area;
+    SetDesignArea(&area);
+    bool foreignOpened = false;
+    RegisterWindowOpener("Form10", [&] { foreignOpened = true; });
+    RegisterWindowOpener("NotAWindow", [] {});
+    AnswerNextFileDialog(dir.filePath("x.dng"));
+    AnswerNextChooser(dir.filePath("x.wav"));
+
+    ResetForNextTest();
+
+    EXPECT_EQ(settings().WID, 0);
+    EXPECT_EQ(settings().Path, "");
+    EXPECT_EQ(settingsProfile().path(), profile);
+    EXPECT_EQ(drawingState().DrawColor, QColor(Qt::black));
+    EXPECT_EQ(drawingState().LinkGuard, 0);
+    EXPECT_EQ(drawingState().StampCounter, 0);
+    EXPECT_TRUE(designRegistry().Documents.isEmpty());
+    EXPECT_EQ(exchange.State, ExchangeCancel);
+    EXPECT_EQ(exchange.Text, "");
+    EXPECT_EQ(exchange.MakeModule, 0);
+    EXPECT_EQ(QDir::currentPath(), start);
+    EXPECT_EQ(designArea(), nullptr);
+    EXPECT_FALSE(ShowNamedWindow("NotAWindow"));
+    EXPECT_TRUE(ShowNamedWindow("Form10")) << "the table maker's own opener is back";
+    EXPECT_FALSE(foreignOpened);
+    EXPECT_EQ(PendingFileDialogAnswers(), 0);
+    EXPECT_EQ(PendingChooserAnswers(), 0);
 }

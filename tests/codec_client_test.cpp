@@ -87,6 +87,10 @@ TEST_F(CodecClient, FailuresComeBackAsFalseWithAReason)
          QStringLiteral("%1 and %1 are the same file.").arg(path("map.dun"))},
         {true, path("map.dun"), path("no/such/folder"),
          QStringLiteral("Cannot write %1: No such file or directory.").arg(path("no/such/folder"))},
+        {true, dir.path(), path("new"),
+         QStringLiteral("Cannot open %1: it is a folder.").arg(dir.path())},
+        {false, path("map.z"), dir.path(),
+         QStringLiteral("Cannot write %1: Is a directory.").arg(dir.path())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
@@ -111,8 +115,9 @@ TEST_F(CodecClient, ALibraryThatCannotBeUsedIsAFailureNamingIt)
          QStringLiteral("Cannot load the compression library /nonexistent/liborvane.so: ")},
         {QStringLiteral("liborvane.so"),
          QStringLiteral("The compression library path liborvane.so is not absolute.")},
-        {otherLibrary, QStringLiteral("The compression library %1 lacks DOIT or UNDOITBOUNDED.")
-                           .arg(otherLibrary)},
+        {otherLibrary,
+         QStringLiteral("The compression library %1 lacks DOIT, UNDOITBOUNDED or LASTREASON.")
+             .arg(otherLibrary)},
     };
     for (const auto& [library, message] : cases) {
         SCOPED_TRACE(library.toStdString());

@@ -1,4 +1,4 @@
-// liborvane.so as the editor and orvane-pack use it: the four exports over real files.
+// liborvane.so as the editor and orvane-pack use it: the exports over real files.
 
 #include "codec/orvane_codec.h"
 #include "watched_fifo.h"
@@ -19,7 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -68,7 +70,8 @@ protected:
         libmain = reinterpret_cast<decltype(&LIBMAIN)>(dlsym(m_handle, "LIBMAIN"));
         wep = reinterpret_cast<decltype(&WEP)>(dlsym(m_handle, "WEP"));
         bounded = reinterpret_cast<decltype(&UNDOITBOUNDED)>(dlsym(m_handle, "UNDOITBOUNDED"));
-        ASSERT_TRUE(doit && undoit && libmain && wep && bounded);
+        lastReason = reinterpret_cast<decltype(&LASTREASON)>(dlsym(m_handle, "LASTREASON"));
+        ASSERT_TRUE(doit && undoit && libmain && wep && bounded && lastReason);
         instance = doit(kOrvaneGuard + 1, nullptr, nullptr);
 
         char tmpl[] = "/tmp/orvane-codec-XXXXXX";
@@ -86,6 +89,17 @@ protected:
 
     std::string path(const char* name) const { return (dir / name).string(); }
 
+    /** The status and system error LASTREASON gives, its text checked to be there. */
+    std::pair<int32_t, int32_t> reason() const
+    {
+        const char* text = nullptr;
+        int32_t error = -1;
+        const int32_t status = lastReason(&text, &error);
+        EXPECT_NE(text, nullptr);
+        EXPECT_EQ(lastReason(nullptr, nullptr), status) << "asking again changes nothing";
+        return {status, error};
+    }
+
     std::set<std::string> folderContents() const
     {
         std::set<std::string> names;
@@ -99,6 +113,7 @@ protected:
     decltype(&LIBMAIN) libmain = nullptr;
     decltype(&WEP) wep = nullptr;
     decltype(&UNDOITBOUNDED) bounded = nullptr;
+    decltype(&LASTREASON) lastReason = nullptr;
     uint16_t instance = 0;
     fs::path dir;
 
@@ -121,7 +136,8 @@ TEST(CodecExports, AreExactlyTheEntryPointsOfItsHeader)
     }
     if (pclose(nm) != 0 && names.empty())
         GTEST_SKIP() << "nm is not available";
-    EXPECT_EQ(names, (std::set<std::string>{"DOIT", "LIBMAIN", "UNDOIT", "UNDOITBOUNDED", "WEP"}));
+    EXPECT_EQ(names, (std::set<std::string>{"DOIT", "LASTREASON", "LIBMAIN", "UNDOIT",
+                                            "UNDOITBOUNDED", "WEP"}));
 }
 
 TEST_F(CodecLibrary, LoadingSavesANonzeroInstanceThatLibmainCanReplace)
@@ -258,7 +274,9 @@ TEST_F(CodecLibrary, FullDiskFailsBothDirections)
     writeFile(path("in"), sample(50000, 5, false));
     ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("packed").c_str()), instance);
     EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), "/dev/full"), 0);
+    EXPECT_EQ(reason(), std::make_pair(int32_t(kOrvaneWriteFailed), int32_t(ENOSPC)));
     EXPECT_EQ(undoit(kOrvaneGuard, path("packed").c_str(), "/dev/full"), 0);
+    EXPECT_EQ(reason(), std::make_pair(int32_t(kOrvaneWriteFailed), int32_t(ENOSPC)));
 }
 
 TEST_F(CodecLibrary, ReadOnlyDestinationIsNotReplaced)
@@ -273,6 +291,7 @@ TEST_F(CodecLibrary, ReadOnlyDestinationIsNotReplaced)
         ASSERT_TRUE(user.active());
         ASSERT_FALSE(Unprivileged::mayWrite(path("locked").c_str()));
         EXPECT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("locked").c_str()), 0);
+        EXPECT_EQ(reason(), std::make_pair(int32_t(kOrvaneDestinationUnwritable), int32_t(EACCES)));
     }
     EXPECT_EQ(readFile(path("locked")), kOld);
     EXPECT_EQ(folderContents(), (std::set<std::string>{"in", "locked"}));
@@ -295,6 +314,110 @@ TEST_F(CodecLibrary, CallsInBetweenNeverChangeWhatAFileExpandsTo)
     ASSERT_EQ(undoit(kOrvaneGuard, path("other.z").c_str(), path("other.out").c_str()), instance);
     ASSERT_EQ(undoit(kOrvaneGuard, path("first.z").c_str(), path("first.out").c_str()), instance);
     EXPECT_EQ(readFile(path("first.out")), first);
+}
+
+TEST_F(CodecLibrary, TheLastCallsReasonIsKeptUntilTheNextCall)
+{
+    const Bytes source = sample(20000, 15, true);
+    writeFile(path("in"), source);
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("good").c_str()), instance);
+    EXPECT_EQ(reason(), std::make_pair(int32_t(kOrvaneOk), int32_t(0)));
+    const Bytes good = readFile(path("good"));
+    writeFile(path("cut"), Bytes(good.begin(), good.begin() + long(good.size() / 2)));
+    Bytes longer = good;
+    longer.push_back(0);
+    writeFile(path("longer"), longer);
+    const std::string in = path("in"), out = path("out"), missing = path("missing");
+    const std::string folder = path("folder"), cut = path("cut"), packed = path("good");
+    const std::string nowhere = path("nowhere/out"), longerPath = path("longer");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        int32_t status;
+        int32_t systemError;
+    };
+    const int16_t wrong = kOrvaneGuard + 1;
+    const Case cases[] = {
+        {"DOIT, source missing", [&] { doit(kOrvaneGuard, missing.c_str(), out.c_str()); },
+         kOrvaneSourceUnreadable, ENOENT},
+        {"UNDOIT, source missing", [&] { undoit(kOrvaneGuard, missing.c_str(), out.c_str()); },
+         kOrvaneSourceUnreadable, ENOENT},
+        {"bounded, source missing",
+         [&] { bounded(kOrvaneGuard, missing.c_str(), out.c_str(), UINT64_MAX, 1); },
+         kOrvaneSourceUnreadable, ENOENT},
+        {"DOIT, null source", [&] { doit(kOrvaneGuard, nullptr, out.c_str()); },
+         kOrvaneSourceUnreadable, 0},
+        {"DOIT, source a folder", [&] { doit(kOrvaneGuard, folder.c_str(), out.c_str()); },
+         kOrvaneSourceNotRegular, EISDIR},
+        {"UNDOIT, source a folder", [&] { undoit(kOrvaneGuard, folder.c_str(), out.c_str()); },
+         kOrvaneSourceNotRegular, EISDIR},
+        {"bounded, source a folder",
+         [&] { bounded(kOrvaneGuard, folder.c_str(), out.c_str(), UINT64_MAX, 0); },
+         kOrvaneSourceNotRegular, EISDIR},
+        {"bounded, source a device",
+         [&] { bounded(kOrvaneGuard, "/dev/zero", out.c_str(), UINT64_MAX, 0); },
+         kOrvaneSourceNotRegular, 0},
+        {"DOIT, same file", [&] { doit(kOrvaneGuard, in.c_str(), in.c_str()); }, kOrvaneSameFile,
+         0},
+        {"UNDOIT, same file", [&] { undoit(kOrvaneGuard, packed.c_str(), packed.c_str()); },
+         kOrvaneSameFile, 0},
+        {"DOIT, destination folder missing",
+         [&] { doit(kOrvaneGuard, in.c_str(), nowhere.c_str()); }, kOrvaneDestinationUnwritable,
+         ENOENT},
+        {"UNDOIT, destination a folder",
+         [&] { undoit(kOrvaneGuard, packed.c_str(), folder.c_str()); },
+         kOrvaneDestinationUnwritable, EISDIR},
+        {"DOIT, null destination", [&] { doit(kOrvaneGuard, in.c_str(), nullptr); },
+         kOrvaneDestinationUnwritable, 0},
+        {"UNDOIT, stream cut", [&] { undoit(kOrvaneGuard, cut.c_str(), out.c_str()); },
+         kOrvaneStreamCut, 0},
+        {"bounded, stream cut",
+         [&] { bounded(kOrvaneGuard, cut.c_str(), out.c_str(), UINT64_MAX, 1); }, kOrvaneStreamCut,
+         0},
+        {"bounded, more after the stream",
+         [&] { bounded(kOrvaneGuard, longerPath.c_str(), out.c_str(), UINT64_MAX, 1); },
+         kOrvaneNotWholeStream, 0},
+        {"bounded, too long for its bound",
+         [&] { bounded(kOrvaneGuard, packed.c_str(), out.c_str(), source.size() - 1, 0); },
+         kOrvaneTooLarge, 0},
+        {"bounded, whole stream too long for its bound",
+         [&] { bounded(kOrvaneGuard, packed.c_str(), out.c_str(), source.size() - 1, 1); },
+         kOrvaneTooLarge, 0},
+        {"DOIT, guard wrong", [&] { doit(wrong, in.c_str(), out.c_str()); }, kOrvaneGuardRefused,
+         0},
+        {"UNDOIT, guard wrong", [&] { undoit(wrong, packed.c_str(), out.c_str()); },
+         kOrvaneGuardRefused, 0},
+        {"bounded, guard wrong", [&] { bounded(wrong, packed.c_str(), out.c_str(), 0, 0); },
+         kOrvaneGuardRefused, 0},
+    };
+    std::map<int32_t, std::string> texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call();
+        EXPECT_EQ(reason(), std::make_pair(c.status, c.systemError));
+        const char* text = nullptr;
+        lastReason(&text, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(std::string(text).empty());
+        // One phrase for each status, the same one each time.
+        const auto [known, added] = texts.emplace(c.status, text);
+        EXPECT_EQ(known->second, text);
+
+        // The load entry points leave it; the next call that works clears it.
+        libmain(instance, 0, 0, nullptr);
+        wep(0);
+        EXPECT_EQ(reason(), std::make_pair(c.status, c.systemError));
+        ASSERT_EQ(undoit(kOrvaneGuard, packed.c_str(), out.c_str()), instance);
+        EXPECT_EQ(reason(), std::make_pair(int32_t(kOrvaneOk), int32_t(0)));
+    }
+    std::set<std::string> distinct;
+    for (const auto& [status, text] : texts)
+        distinct.insert(text);
+    EXPECT_EQ(distinct.size(), texts.size()) << "no two reasons read alike";
+    EXPECT_EQ(readFile(path("out")), source);
 }
 
 // ---- the bounded expansion ----------------------------------------------------------------
@@ -340,20 +463,20 @@ TEST_F(CodecLibrary, BoundedExpansionTakesOnlyRegularFilesAndWholeStreamsWhenAsk
         std::string source;
         bool whole;
         int32_t status;
-        Bytes expanded; // when kOrvaneExpanded
+        Bytes expanded; // when kOrvaneOk
     };
     const Case cases[] = {
-        {path("good"), true, kOrvaneExpanded, source},
-        {path("good"), false, kOrvaneExpanded, source},
-        {path("longer"), false, kOrvaneExpanded, source},
+        {path("good"), true, kOrvaneOk, source},
+        {path("good"), false, kOrvaneOk, source},
+        {path("longer"), false, kOrvaneOk, source},
         {path("longer"), true, kOrvaneNotWholeStream, {}},
         {path("cut"), false, kOrvaneStreamCut, {}},
         {path("cut"), true, kOrvaneStreamCut, {}},
-        {path("a"), true, kOrvaneExpanded, {0x61}},
-        {path("a-marked"), false, kOrvaneExpanded, {0x61}},
+        {path("a"), true, kOrvaneOk, {0x61}},
+        {path("a-marked"), false, kOrvaneOk, {0x61}},
         {path("a-marked"), true, kOrvaneNotWholeStream, {}},
         {path("a-padded"), true, kOrvaneNotWholeStream, {}},
-        {path("a-short"), false, kOrvaneExpanded, {0x61}},
+        {path("a-short"), false, kOrvaneOk, {0x61}},
         {path("a-short"), true, kOrvaneStreamCut, {}},
         {"/dev/zero", false, kOrvaneSourceNotRegular, {}},
         {"/dev/zero", true, kOrvaneSourceNotRegular, {}},
@@ -370,7 +493,7 @@ TEST_F(CodecLibrary, BoundedExpansionTakesOnlyRegularFilesAndWholeStreamsWhenAsk
         EXPECT_EQ(bounded(kOrvaneGuard, c.source.c_str(), out.c_str(), UINT64_MAX, c.whole),
                   c.status);
         if (c.status != kOrvaneSameFile) {
-            EXPECT_EQ(readFile(out), c.status == kOrvaneExpanded ? c.expanded : kOld);
+            EXPECT_EQ(readFile(out), c.status == kOrvaneOk ? c.expanded : kOld);
         }
     }
     EXPECT_FALSE(fifo.opened());
@@ -397,7 +520,7 @@ TEST_F(CodecLibrary, BoundedExpansionStopsBeforeItPassesItsLimit)
             EXPECT_EQ(readFile(path("kept")), kOld);
             EXPECT_EQ(
                 bounded(kOrvaneGuard, path("packed").c_str(), path("new").c_str(), size, whole),
-                kOrvaneExpanded);
+                kOrvaneOk);
             EXPECT_EQ(readFile(path("new")), source);
         }
     }
@@ -425,7 +548,7 @@ TEST_F(CodecLibrary, AStreamOfLongestCopiesReachesTheLargestExpansionExactly)
         const uint64_t largest = OrvaneLargestExpansion(stream.size());
         EXPECT_EQ(largest, 17 * copies);
         EXPECT_EQ(bounded(kOrvaneGuard, path("copies").c_str(), path("out").c_str(), largest, 1),
-                  kOrvaneExpanded);
+                  kOrvaneOk);
         EXPECT_EQ(readFile(path("out")).size(), largest);
     }
 }
@@ -487,6 +610,8 @@ TEST_F(CodecLibrary, PackFailsWithStatusOneAndAReason)
          "orvane-pack: " + path("in") + " and " + path("in") + " are the same file."},
         {"c '" + path("in") + "' '" + path("nowhere/o") + "'",
          "orvane-pack: Cannot write " + path("nowhere/o") + ": No such file or directory."},
+        {"c '" + dir.string() + "' '" + path("o") + "'",
+         "orvane-pack: Cannot open " + dir.string() + ": it is a folder."},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments);

@@ -260,14 +260,7 @@ TEST_F(ProfileTest, ReadSettingCutsTo39Characters)
 class LoadSettingsTest : public ProfileTest
 {
 protected:
-    void SetUp() override
-    {
-        m_cwd = QDir::currentPath();
-        settings() = Settings{};
-        setSettingsProfilePath(path());
-    }
-    void TearDown() override { QDir::setCurrent(m_cwd); }
-    QString m_cwd;
+    void SetUp() override { setSettingsProfilePath(path()); }
 };
 
 TEST_F(LoadSettingsTest, NoProfileGivesTheDefaults)

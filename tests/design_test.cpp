@@ -14,6 +14,7 @@
 #include "design/dungeon_file.h"
 #include "design/grid.h"
 #include "design/ruler.h"
+#include "design_area_fixture.h"
 #include "file_dialog_driver.h"
 #include "filedialog/file_dialog.h"
 #include "opener_override.h"
@@ -554,32 +555,18 @@ TEST(CanvasView, HandsOnMouseAndKeysInCanvasPixels)
 
 namespace {
 
-class DesignWindowTest : public ::testing::Test
+class DesignWindowTest : public DesignAreaTest
 {
 protected:
     void SetUp() override
     {
-        m_saved = settings();
         Settings& s = settings();
         s.WID = 6;
         s.HEI = 6;
         s.OFF = 0;
         s.ste = 40;
         s.GRIDS = 8;
-        designRegistry().reset();
-        area = new QMdiArea;
-        area->resize(900, 700);
-        area->show();
-        SetDesignArea(area);
-        window = CreateDesignWindow(1, kFirstDesignCaption);
-    }
-
-    void TearDown() override
-    {
-        SetDesignArea(nullptr);
-        delete area; // takes the sub-windows and their design windows, asking nothing
-        designRegistry().clear();
-        settings() = m_saved;
+        openArea();
     }
 
     QMdiSubWindow* frame() const { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
@@ -593,12 +580,6 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    QMdiArea* area = nullptr;
-    DesignWindow* window = nullptr;
-
-private:
-    Settings m_saved;
 };
 
 } // namespace
@@ -1129,7 +1110,7 @@ TEST(CanvasLoadPicture, PutsThePictureAtTheTopLeftOverWhiteAndKeepsTheSize)
 }
 
 /** One design window of 1 x 1 inch, a data folder of its own, and recorded link-file calls. */
-class DungeonFileTest : public ::testing::Test
+class DungeonFileTest : public DesignAreaTest
 {
 protected:
     struct LinkCall
@@ -1145,8 +1126,6 @@ protected:
 
     void SetUp() override
     {
-        m_saved = settings();
-        m_cwd = QDir::currentPath();
         ASSERT_TRUE(QDir().mkpath(dataDir()));
         ASSERT_TRUE(QDir().mkpath(mapsDir()));
         Settings& s = settings();
@@ -1156,13 +1135,8 @@ protected:
         s.OFF = 0;
         s.ste = 40;
         s.GRIDS = 8;
-        designRegistry().reset();
-        area = new QMdiArea;
-        area->resize(900, 700);
-        area->show();
-        SetDesignArea(area);
+        openArea();
         SetWaitOwner(area);
-        window = CreateDesignWindow(1, kFirstDesignCaption);
         SetLinkFileHandlers(
             [this](DesignWindow& w, const QString& path, const QString& dir, bool module) {
                 EXPECT_EQ(&w, window);
@@ -1180,14 +1154,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(PendingFileDialogAnswers(), 0) << "a file dialog expected but never shown";
-        ClearFileDialogAnswers();
-        SetDungeonCodec({});
-        SetWaitOwner(nullptr);
-        SetDesignArea(nullptr);
-        delete area;
-        designRegistry().clear();
-        settings() = m_saved;
-        QDir::setCurrent(m_cwd);
+        DesignAreaTest::TearDown();
     }
 
     QString dataDir() const { return QDir(dir.path()).canonicalPath() + "/data"; }
@@ -1220,14 +1187,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    QMdiArea* area = nullptr;
-    DesignWindow* window = nullptr;
     QList<LinkCall> saves;
     QList<LinkCall> loads;
-
-private:
-    Settings m_saved;
-    QString m_cwd;
 };
 
 TEST_F(DungeonFileTest, TheFileMenuHoldsSaveAndLoadAfterClear)

@@ -5,6 +5,7 @@
 #include "filedialog/file_dialog.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "window_answers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,6 @@ class FileDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_cwd = QDir::currentPath();
         ASSERT_TRUE(dir.isValid());
         for (const char* sub : {"maps", "maps/beta", "maps/Alpha", "maps/.hidden", "maps/-x-"})
             ASSERT_TRUE(QDir().mkpath(dir.filePath(QLatin1String(sub))));
@@ -67,14 +67,6 @@ protected:
         DialogExchange::instance().MakeModule = 0;
     }
 
-    void TearDown() override
-    {
-        ClearFileDialogAnswers();
-        SetWaitOwner(nullptr);
-        SetDrivePlacesProvider({});
-        QDir::setCurrent(m_cwd);
-    }
-
     QString maps() const { return QDir(dir.filePath("maps")).canonicalPath(); }
     QString driveText(int i) const { return "[-" + drives[i].name + "-]"; }
 
@@ -82,29 +74,9 @@ protected:
      * Shows the dialog through AskForFile and runs act on it once it is open. A dialog that
      * act leaves open is cancelled afterwards and reported in leftOpen.
      */
-    qint16 ask(qint16 mode, const std::function<void(FileDlg&)>& act)
+    std::optional<ChosenFile> ask(FileDialogMode mode, const std::function<void(FileDlg&)>& act)
     {
-        leftOpen = false;
-        // The dialog this call opens, never one left from before.
-        QList<QWidget*> before = QApplication::topLevelWidgets();
-        QTimer::singleShot(0, [&] {
-            FileDlg* dialog = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* d = qobject_cast<FileDlg*>(w); d && d->isVisible() && !before.contains(w))
-                    dialog = d;
-            }
-            if (!dialog) {
-                ADD_FAILURE() << "no file dialog open";
-                return;
-            }
-            QPointer<FileDlg> guard = dialog;
-            act(*dialog);
-            QApplication::processEvents();
-            if (guard && guard->isVisible()) {
-                leftOpen = true;
-                QTest::mouseClick(button(*guard, "Cancel"), Qt::LeftButton);
-            }
-        });
+        ActOnNextWindow<FileDlg>(act, "Cancel", &leftOpen);
         return AskForFile(mode);
     }
 
@@ -145,7 +117,6 @@ protected:
     QList<DrivePlace> drives;
     QWidget owner;
     bool leftOpen = false;
-    QString m_cwd;
 };
 
 TEST_F(FileDialogTest, AFolderListsUpThenSubfoldersThenDrives)
@@ -230,7 +201,7 @@ TEST(FileDialogPaths, AreJoinedWithOneSlash)
 
 TEST_F(FileDialogTest, OpensAsAGreyFileWindowOfItsSizeWithItsControls)
 {
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    ask(FileDialogMode::Open, [&](FileDlg& d) {
         EXPECT_EQ(d.windowTitle(), "File");
         EXPECT_EQ(d.size(), QSize(338, 202));
         EXPECT_EQ(d.palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -262,7 +233,7 @@ TEST_F(FileDialogTest, OpensAsAGreyFileWindowOfItsSizeWithItsControls)
 
 TEST_F(FileDialogTest, ComingBackToTheDialogListsWhatChanged)
 {
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    ask(FileDialogMode::Open, [&](FileDlg& d) {
         QWidget elsewhere;
         elsewhere.show();
         QApplication::setActiveWindow(&elsewhere);
@@ -279,9 +250,9 @@ TEST_F(FileDialogTest, ComingBackToTheDialogListsWhatChanged)
 
 TEST_F(FileDialogTest, SaveModeEnablesMakeDirectoryAndMakeModule)
 {
-    for (qint16 mode : {ExchangeWaiting, ExchangeSaveMode}) {
+    for (const FileDialogMode mode : {FileDialogMode::Open, FileDialogMode::Save}) {
         ask(mode, [&](FileDlg& d) {
-            const bool saving = mode == ExchangeSaveMode;
+            const bool saving = mode == FileDialogMode::Save;
             EXPECT_EQ(button(d, "Command1")->isEnabled(), saving);
             EXPECT_EQ(d.findChild<QCheckBox*>("Check3D1")->isEnabled(), saving);
             EXPECT_FALSE(d.findChild<QCheckBox*>("Check3D1")->isChecked());
@@ -296,7 +267,7 @@ TEST_F(FileDialogTest, SaveModeEnablesMakeDirectoryAndMakeModule)
 
 TEST_F(FileDialogTest, APatternListsItsFilesAndKeepsTheDialogOpen)
 {
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    ask(FileDialogMode::Open, [&](FileDlg& d) {
         type(d, "*.LNK");
         QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
         EXPECT_EQ(items(list(d, "File1")), QStringList({"CAVE.LNK", "keep.lnk"}));
@@ -317,13 +288,18 @@ TEST_F(FileDialogTest, OkReturnsTheWholePathAsTyped)
     const QString deep = maps() + "/a folder with a rather long name/and another one below it";
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(QDir::setCurrent(deep));
-    const qint16 state = ask(ExchangeWaiting, [&](FileDlg& d) {
+    const std::optional<ChosenFile> chosen = ask(FileDialogMode::Open, [&](FileDlg& d) {
         type(d, "CAVE.DNG");
         QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
     });
     EXPECT_FALSE(leftOpen);
-    EXPECT_EQ(state, ExchangeFirst);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->path, deep + "/CAVE.DNG");
+    EXPECT_EQ(chosen->directory, deep);
+    EXPECT_FALSE(chosen->makeModule);
+    // The dialog answered through the exchange.
     const DialogExchange& ex = DialogExchange::instance();
+    EXPECT_EQ(ex.State, ExchangeFirst);
     EXPECT_EQ(ex.Text, deep + "/CAVE.DNG");
     EXPECT_EQ(ex.Directory, deep);
     EXPECT_EQ(ex.MakeModule, 0);
@@ -344,48 +320,49 @@ TEST_F(FileDialogTest, ANameWithAFolderAnswersThatFolderAsTheDirectory)
         {maps() + "/sample/guard.dng", maps() + "/sample/guard.dng", maps() + "/sample"},
     };
     for (const auto& c : cases) {
-        ask(ExchangeWaiting, [&](FileDlg& d) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const std::optional<ChosenFile> chosen = ask(FileDialogMode::Open, [&](FileDlg& d) {
             type(d, c.typed);
             QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
         });
-        EXPECT_EQ(DialogExchange::instance().Text, c.text) << c.typed.toStdString();
-        EXPECT_EQ(DialogExchange::instance().Directory, c.directory) << c.typed.toStdString();
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->path, c.text);
+        EXPECT_EQ(chosen->directory, c.directory);
     }
 }
 
 TEST_F(FileDialogTest, EnterInTheNameBoxAndADoubleClickedFileActAsOk)
 {
-    EXPECT_EQ(ask(ExchangeWaiting,
-                  [&](FileDlg& d) {
-                      type(d, "new.dng");
-                      QTest::keyClick(nameBox(d), Qt::Key_Return);
-                  }),
-              ExchangeFirst);
-    EXPECT_EQ(DialogExchange::instance().Text, maps() + "/new.dng");
+    const std::optional<ChosenFile> typed = ask(FileDialogMode::Open, [&](FileDlg& d) {
+        type(d, "new.dng");
+        QTest::keyClick(nameBox(d), Qt::Key_Return);
+    });
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->path, maps() + "/new.dng");
 
-    EXPECT_EQ(ask(ExchangeWaiting,
-                  [&](FileDlg& d) {
-                      QListWidget* files = list(d, "File1");
-                      QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                                        files->visualItemRect(files->item(3)).center());
-                      EXPECT_EQ(nameBox(d)->text(), "notes.txt");
-                      doubleClick(files, "keep.lnk");
-                  }),
-              ExchangeFirst);
+    const std::optional<ChosenFile> clicked = ask(FileDialogMode::Open, [&](FileDlg& d) {
+        QListWidget* files = list(d, "File1");
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(files->item(3)).center());
+        EXPECT_EQ(nameBox(d)->text(), "notes.txt");
+        doubleClick(files, "keep.lnk");
+    });
     EXPECT_FALSE(leftOpen);
-    EXPECT_EQ(DialogExchange::instance().Text, maps() + "/keep.lnk");
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(clicked->path, maps() + "/keep.lnk");
 }
 
 TEST_F(FileDialogTest, InTheRootThePathHasOneSlash)
 {
     ASSERT_TRUE(QDir::setCurrent("/"));
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    const std::optional<ChosenFile> chosen = ask(FileDialogMode::Open, [&](FileDlg& d) {
         EXPECT_FALSE(items(list(d, "DirList")).contains("[..]"));
         type(d, "cave.dng");
         QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
     });
-    EXPECT_EQ(DialogExchange::instance().Text, "/cave.dng");
-    EXPECT_EQ(DialogExchange::instance().Directory, "/");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->path, "/cave.dng");
+    EXPECT_EQ(chosen->directory, "/");
 }
 
 TEST_F(FileDialogTest, CancelEscAndTheFrameAnswerTwoAndKeepTheText)
@@ -396,13 +373,14 @@ TEST_F(FileDialogTest, CancelEscAndTheFrameAnswerTwoAndKeepTheText)
         [&](FileDlg& d) { d.close(); },
     };
     for (const auto& way : ways) {
-        const qint16 state = ask(ExchangeSaveMode, [&](FileDlg& d) {
+        const std::optional<ChosenFile> chosen = ask(FileDialogMode::Save, [&](FileDlg& d) {
             type(d, "typed.dng");
             QTest::mouseClick(d.findChild<QCheckBox*>("Check3D1"), Qt::LeftButton);
             way(d);
         });
         EXPECT_FALSE(leftOpen);
-        EXPECT_EQ(state, ExchangeSecond);
+        EXPECT_FALSE(chosen);
+        EXPECT_EQ(DialogExchange::instance().State, ExchangeSecond);
         EXPECT_EQ(DialogExchange::instance().Text, "before");
         EXPECT_EQ(DialogExchange::instance().MakeModule, 0);
         EXPECT_TRUE(owner.isEnabled());
@@ -411,12 +389,12 @@ TEST_F(FileDialogTest, CancelEscAndTheFrameAnswerTwoAndKeepTheText)
 
 TEST_F(FileDialogTest, EachShowingStartsAfresh)
 {
-    ask(ExchangeSaveMode, [&](FileDlg& d) {
+    ask(FileDialogMode::Save, [&](FileDlg& d) {
         type(d, "*.txt");
         QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
         QTest::mouseClick(d.findChild<QCheckBox*>("Check3D1"), Qt::LeftButton);
     });
-    ask(ExchangeSaveMode, [&](FileDlg& d) {
+    ask(FileDialogMode::Save, [&](FileDlg& d) {
         EXPECT_EQ(nameBox(d)->text(), "*.*");
         EXPECT_FALSE(d.findChild<QCheckBox*>("Check3D1")->isChecked());
         EXPECT_EQ(list(d, "File1")->count(), 5);
@@ -425,18 +403,19 @@ TEST_F(FileDialogTest, EachShowingStartsAfresh)
 
 TEST_F(FileDialogTest, MakeModuleTickedAtOkGivesMinusOne)
 {
-    const qint16 state = ask(ExchangeSaveMode, [&](FileDlg& d) {
+    const std::optional<ChosenFile> chosen = ask(FileDialogMode::Save, [&](FileDlg& d) {
         type(d, "cave.dng");
         QTest::mouseClick(d.findChild<QCheckBox*>("Check3D1"), Qt::LeftButton);
         QTest::mouseClick(button(d, "Ok"), Qt::LeftButton);
     });
-    EXPECT_EQ(state, ExchangeFirst);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->makeModule);
     EXPECT_EQ(DialogExchange::instance().MakeModule, -1);
 }
 
 TEST_F(FileDialogTest, DirectoryEntriesGoDownAndUp)
 {
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    ask(FileDialogMode::Open, [&](FileDlg& d) {
         doubleClick(list(d, "DirList"), "[Alpha]");
         EXPECT_EQ(d.directory(), maps() + "/Alpha");
         EXPECT_EQ(QDir::currentPath(), maps() + "/Alpha");
@@ -457,7 +436,7 @@ TEST_F(FileDialogTest, DirectoryEntriesGoDownAndUp)
 TEST_F(FileDialogTest, AFolderRemovedWhileShownGivesWayToItsParent)
 {
     ASSERT_TRUE(QDir().mkpath(maps() + "/beta/deep"));
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    ask(FileDialogMode::Open, [&](FileDlg& d) {
         doubleClick(list(d, "DirList"), "[beta]");
         doubleClick(list(d, "DirList"), "[deep]");
         ASSERT_EQ(d.directory(), maps() + "/beta/deep");
@@ -472,7 +451,7 @@ TEST_F(FileDialogTest, AFolderRemovedWhileShownGivesWayToItsParent)
 TEST_F(FileDialogTest, ADriveEntryMakesItsPlaceCurrent)
 {
     ASSERT_TRUE(QDir::setCurrent(maps() + "/beta"));
-    ask(ExchangeWaiting, [&](FileDlg& d) {
+    ask(FileDialogMode::Open, [&](FileDlg& d) {
         doubleClick(list(d, "DirList"), driveText(1));
         EXPECT_EQ(d.directory(), maps());
         doubleClick(list(d, "DirList"), "[-/-]");
@@ -507,7 +486,7 @@ TEST_F(FileDialogTest, ADriveThatCannotBeReadAsksRetryOrCancel)
         if (retry)
             answers.makeOnRetry = missing;
         setPrompter(&answers);
-        ask(ExchangeWaiting, [&](FileDlg& d) {
+        ask(FileDialogMode::Open, [&](FileDlg& d) {
             doubleClick(list(d, "DirList"), "[-usb-]");
             EXPECT_EQ(d.directory(), retry ? QDir(missing).canonicalPath() : maps());
             EXPECT_EQ(QDir::currentPath(), d.directory());
@@ -527,7 +506,7 @@ TEST_F(FileDialogTest, MakeDirectoryMakesAFolderWithoutEnteringIt)
     prompts.type("");
     prompts.type("new maps");
     prompts.type("beta");
-    ask(ExchangeSaveMode, [&](FileDlg& d) {
+    ask(FileDialogMode::Save, [&](FileDlg& d) {
         QTest::mouseClick(button(d, "Command1"), Qt::LeftButton);
         EXPECT_EQ(items(list(d, "DirList")), texts(ListDirectory(maps(), drives)));
         QTest::mouseClick(button(d, "Command1"), Qt::LeftButton);
@@ -555,16 +534,18 @@ TEST_F(FileDialogTest, TheDriverAnswersTheNextDialogsInOrder)
     CancelNextFileDialog();
     EXPECT_EQ(PendingFileDialogAnswers(), 3);
 
-    EXPECT_EQ(AskForFile(ExchangeWaiting), ExchangeFirst);
-    EXPECT_EQ(DialogExchange::instance().Text, chosen);
-    EXPECT_EQ(DialogExchange::instance().Directory, maps() + "/Alpha");
-    EXPECT_EQ(DialogExchange::instance().MakeModule, 0);
+    const std::optional<ChosenFile> first = AskForFile(FileDialogMode::Open);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->path, chosen);
+    EXPECT_EQ(first->directory, maps() + "/Alpha");
+    EXPECT_FALSE(first->makeModule);
 
-    EXPECT_EQ(AskForFile(ExchangeSaveMode), ExchangeFirst);
-    EXPECT_EQ(DialogExchange::instance().Text, maps() + "/cave.dng");
-    EXPECT_EQ(DialogExchange::instance().MakeModule, -1);
+    const std::optional<ChosenFile> second = AskForFile(FileDialogMode::Save);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->path, maps() + "/cave.dng");
+    EXPECT_TRUE(second->makeModule);
 
-    EXPECT_EQ(AskForFile(ExchangeSaveMode), ExchangeSecond);
+    EXPECT_FALSE(AskForFile(FileDialogMode::Save));
     EXPECT_EQ(DialogExchange::instance().Text, maps() + "/cave.dng");
     EXPECT_EQ(PendingFileDialogAnswers(), 0);
     EXPECT_TRUE(owner.isEnabled());

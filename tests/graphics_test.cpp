@@ -10,6 +10,7 @@
 #include "design/design_window.h"
 #include "design/design_windows.h"
 #include "design/raster_ops.h"
+#include "design_area_fixture.h"
 #include "test_files.h"
 #include "tools/graphics_library.h"
 #include "tools/graphics_provider.h"
@@ -120,28 +121,21 @@ struct FakePalette
 };
 
 /** A data folder, two design windows and a clean drawing state and library state. */
-class GraphicsTest : public ::testing::Test
+class GraphicsTest : public DesignAreaTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        m_saved = settings();
         Settings& s = settings();
         s.Path = folder.path() + "/";
         s.WID = 3;
         s.HEI = 3;
         s.GRIDS = 8;
         s.YETTY = -1;
-        drawingState() = DrawingState();
-        graphicsLibraryState() = GraphicsLibraryState();
         setGraphicsProvider(&provider);
-        designRegistry().reset();
-        area = new QMdiArea;
-        area->resize(900, 700);
-        area->show();
-        SetDesignArea(area);
-        first = CreateDesignWindow(1, kFirstDesignCaption);
+        openArea();
+        first = window;
         second = OpenDesignWindow();
     }
 
@@ -149,12 +143,7 @@ protected:
     {
         if (library)
             delete library.data();
-        SetDesignArea(nullptr);
-        delete area;
-        designRegistry().clear();
-        settings() = m_saved;
-        drawingState() = DrawingState();
-        graphicsLibraryState() = GraphicsLibraryState();
+        DesignAreaTest::TearDown();
     }
 
     QString catalogue() const { return folder.filePath("item.dat"); }
@@ -201,13 +190,9 @@ protected:
 
     QTemporaryDir folder;
     RecordingProvider provider;
-    QMdiArea* area = nullptr;
     DesignWindow* first = nullptr;
     DesignWindow* second = nullptr;
     QPointer<GraphicsLibrary> library;
-
-private:
-    Settings m_saved;
 };
 
 } // namespace

@@ -27,7 +27,6 @@ class PrintTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = settings();
         QPrinter& printer = programPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -35,12 +34,6 @@ protected:
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         printer.setOutputFileName(pdf());
     }
-    void TearDown() override
-    {
-        settings() = m_saved;
-        programPrinter().setOutputFileName({});
-    }
-
     QString pdf() const { return dir.filePath("page.pdf"); }
 
     /** The printed page as an image, read back with pdftoppm. */
@@ -72,7 +65,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    Settings m_saved;
 };
 
 } // namespace

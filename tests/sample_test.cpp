@@ -1,10 +1,9 @@
 // The sample module that the default data folder ships: it loads, and every event performs
 // without an error message.
-#include "common/design_registry.h"
 #include "common/settings.h"
 #include "design/design_window.h"
-#include "design/design_windows.h"
 #include "design/dungeon_commands.h"
+#include "design_area_fixture.h"
 #include "file_dialog_driver.h"
 #include "links/event_table.h"
 #include "links/link_events.h"
@@ -15,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,17 +37,12 @@ bool isError(const ScriptedPrompter::Box& box)
 TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
 {
     ASSERT_TRUE(QFileInfo::exists(kSample + "/guardroom.dng")) << kSample.toStdString();
-    const Settings saved = settings();
     QTemporaryDir data;
     settings().Path = data.path() + "/";
     settings().WID = 3;
     settings().HEI = 2;
-    designRegistry().reset();
-    auto* area = new QMdiArea;
-    area->resize(900, 700);
-    area->show();
-    SetDesignArea(area);
-    DesignWindow* window = CreateDesignWindow(1, kFirstDesignCaption);
+    const OpenDesignArea open;
+    DesignWindow* window = open.window;
     QStringList played;
     SetSoundOutput([&](const QString& path, const WaveInfo&) {
         played << path;
@@ -82,15 +75,6 @@ TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
     EXPECT_TRUE(prompts.texts().join("\n").contains("2D6+1="));
     EXPECT_EQ(events.highestSlot(), 7);
     EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
-
-    SetSoundOutput({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != area && w->isVisible())
-            w->close();
-    SetDesignArea(nullptr);
-    delete area;
-    designRegistry().clear();
-    settings() = saved;
 }
 
 TEST(SampleModule, ItsTableIsARealTableOfSixTreasures)

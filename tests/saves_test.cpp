@@ -87,7 +87,6 @@ class Saves : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = settings();
         // Anyone may add and rename files here: only a file's own mode protects it.
         for (const QString& folder : {dir.path(), data()}) {
             ASSERT_TRUE(QDir().mkpath(folder));
@@ -95,7 +94,6 @@ protected:
         }
         settings().Path = data() + "/";
     }
-    void TearDown() override { settings() = m_saved; }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString data() const { return dir.filePath("data"); }
@@ -110,9 +108,6 @@ protected:
     }
 
     QTemporaryDir dir;
-
-private:
-    Settings m_saved;
 };
 
 } // namespace

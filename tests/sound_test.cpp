@@ -1,12 +1,11 @@
 // Sound that really comes out: a PulseAudio server of the test's own with a null sink, whose
 // monitor is recorded while the program plays. Its own program, since the sound server must be
 // chosen before Qt Multimedia first looks for one.
-#include "app/features.h"
-#include "common/design_registry.h"
 #include "common/settings.h"
 #include "design/design_commands.h"
 #include "design/design_window.h"
-#include "design/design_windows.h"
+#include "design_area_fixture.h"
+#include "fresh_program_state.h"
 #include "links/event_record.h"
 #include "links/link_events.h"
 #include "links/wave_sound.h"
@@ -189,8 +188,8 @@ TEST(Sound, APlayWavEventIsHeard)
 {
     settings().WID = 6;
     settings().HEI = 6;
-    designRegistry().reset();
-    DesignWindow* window = CreateDesignWindow(1, kFirstDesignCaption);
+    const OpenDesignArea open;
+    DesignWindow* window = open.window;
     LinkEvents* events = LinkEvents::of(*window);
     ASSERT_NE(events, nullptr);
     ASSERT_TRUE(events->beginArea({10, 10}));
@@ -205,8 +204,6 @@ TEST(Sound, APlayWavEventIsHeard)
     const QByteArray raw =
         record([&] { perform->trigger(); }, [](const QByteArray& r) { return loudest(r) > 3000; });
     EXPECT_GT(loudest(raw), 3000) << "only silence reached the sink";
-    delete window->frame();
-    designRegistry().clear();
 }
 
 int main(int argc, char** argv)
@@ -214,8 +211,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    orvane::RegisterFeatures();
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFreshProgramState();
     SoundServer sound;
     server = &sound;
     if (!sound.why().isEmpty()) {

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -373,7 +374,6 @@ QString labelText(QWidget* dialog, const char* name)
 
 TEST(CalculatorDialog, ButtonsKeysAndDoneAnswerTheFormula)
 {
-    QString formula;
     QTimer::singleShot(0, [&] {
         CalculatorDialog* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -400,13 +400,53 @@ TEST(CalculatorDialog, ButtonsKeysAndDoneAnswerTheFormula)
         EXPECT_EQ(labelText(dialog, "Label2"), " 3D 6");
         calcButton(dialog, "Command3D12")->click();
     });
-    EXPECT_TRUE(AskFormula(&formula));
-    EXPECT_EQ(formula, " 3D 6");
+    EXPECT_EQ(AskFormula(), std::optional<QString>(" 3D 6"));
+}
+
+TEST(CalculatorDialog, EachKeyPressesItsButtonAndNoOtherKeyDoesAnything)
+{
+    const struct
+    {
+        Qt::Key key;
+        const char* button;
+    } keys[] = {
+        {Qt::Key_0, "Command3D2(0)"},        {Qt::Key_1, "Command3D2(1)"},
+        {Qt::Key_2, "Command3D2(2)"},        {Qt::Key_3, "Command3D2(3)"},
+        {Qt::Key_4, "Command3D2(4)"},        {Qt::Key_5, "Command3D2(5)"},
+        {Qt::Key_6, "Command3D2(6)"},        {Qt::Key_7, "Command3D2(7)"},
+        {Qt::Key_8, "Command3D2(8)"},        {Qt::Key_9, "Command3D2(9)"},
+        {Qt::Key_Slash, "Command3D1(0)"},    {Qt::Key_X, "Command3D1(1)"},
+        {Qt::Key_Asterisk, "Command3D1(1)"}, {Qt::Key_Minus, "Command3D1(2)"},
+        {Qt::Key_Plus, "Command3D1(3)"},     {Qt::Key_D, "Command3D3"},
+        {Qt::Key_Equal, "Command3D6"},       {Qt::Key_Return, "Command3D6"},
+        {Qt::Key_Enter, "Command3D6"},       {Qt::Key_C, "Command3D5"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.button);
+        CalculatorDialog typed(false);
+        CalculatorDialog clicked(false);
+        for (CalculatorDialog* d : {&typed, &clicked})
+            calcButton(d, "Command3D2(4)")->click();
+        QTest::keyClick(&typed, k.key);
+        calcButton(&clicked, k.button)->click();
+        for (CalculatorDialog* d : {&typed, &clicked})
+            calcButton(d, "Command3D2(2)")->click();
+        EXPECT_EQ(labelText(&typed, "Label2"), labelText(&clicked, "Label2"));
+        EXPECT_NE(labelText(&typed, "Label2"), " 42") << "the key did something";
+    }
+
+    // A key of no button, a key event without a key code, and keys on the closing parenthesis.
+    CalculatorDialog dialog(false);
+    calcButton(&dialog, "Command3D2(4)")->click();
+    QTest::keyClick(&dialog, Qt::Key_Q);
+    QKeyEvent noKey(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(&dialog, &noKey);
+    QTest::keyClick(calcButton(&dialog, "Command3D8"), Qt::Key_5);
+    EXPECT_EQ(labelText(&dialog, "Label2"), " 4");
 }
 
 TEST(CalculatorDialog, EscapeAnswersCancel)
 {
-    QString formula = "kept";
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == "Form12" && w->isVisible()) {
@@ -415,8 +455,7 @@ TEST(CalculatorDialog, EscapeAnswersCancel)
             }
         }
     });
-    EXPECT_FALSE(AskFormula(&formula));
-    EXPECT_EQ(formula, "kept");
+    EXPECT_EQ(AskFormula(), std::nullopt);
 }
 
 TEST(CalculatorDialog, CopyAndPasteGoThroughTheClipboard)
@@ -856,8 +895,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        m_cwd = QDir::currentPath();
-        DialogExchange::instance().State = ExchangeCancel;
         maker = ShowTableMaker();
         ASSERT_NE(maker, nullptr);
         grid = maker->findChild<QTableView*>("Grid1");
@@ -868,8 +905,6 @@ protected:
 
     void TearDown() override
     {
-        ClearFileDialogAnswers();
-        QDir::setCurrent(m_cwd);
         if (maker)
             maker->closeMaker();
         QCoreApplication::processEvents();
@@ -904,9 +939,6 @@ protected:
     QPointer<TableMaker> maker;
     QTableView* grid = nullptr;
     QLineEdit* editor = nullptr;
-
-private:
-    QString m_cwd;
 };
 
 } // namespace
