@@ -773,6 +773,87 @@ TEST_F(DesignWindowTest, MenusInTheirOrder)
     EXPECT_TRUE(window->findChild<QAction*>("FILEEXITSEP")->isSeparator());
 }
 
+namespace {
+
+// One line per item, submenus indented: name, caption, shortcut and check state.
+void listMenu(const QMenu* menu, const QString& indent, QStringList& lines)
+{
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            lines << indent + "----- " + a->objectName();
+            continue;
+        }
+        const QMenu* sub = a->menu();
+        QString line =
+            indent + (sub ? sub->objectName() : a->objectName()) + " \"" + a->text() + "\"";
+        if (!a->shortcut().isEmpty())
+            line += " " + a->shortcut().toString();
+        if (a->isCheckable())
+            line += a->isChecked() ? " [x]" : " [ ]";
+        lines << line;
+        if (sub)
+            listMenu(sub, indent + "    ", lines);
+    }
+}
+
+} // namespace
+
+TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
+{
+    // The menus as the user sees them, with every feature's commands in place.
+    QStringList lines;
+    for (const QAction* top : window->menuBarItems()) {
+        lines << top->objectName() + " \"" + top->text() + "\"";
+        if (const QMenu* menu = top->menu()) {
+            lines.last() = menu->objectName() + " \"" + menu->title() + "\"";
+            listMenu(menu, "    ", lines);
+        }
+    }
+    const QStringList expected = {
+        "FILEMENU \"&File \"",
+        "    NEWWINDOW \"&New\"",
+        "    regrid \"&Regrid\"",
+        "    OCTGRID \"&OctGrid\"",
+        "    Clearmenu \"&Clear\"",
+        "    CompressSaveMenu \"&Save Dungeon\"",
+        "    loadp \"&Load Dungeon\"",
+        "    PrinterSEtupMenuoptions \"&Printer Setup\"",
+        "    Printdungeon \"&Print\" Ctrl+P",
+        "    ----- FILEEXITSEP",
+        "    xit \"Exit\"",
+        "IMAGEMENU \"&Image\"",
+        "    test1 \"&Copy From Clipboard\" Ctrl+C",
+        "    STGRID \"&Snap To Grid\" Ctrl+G [x]",
+        "    test2 \"&Rotate\" Ctrl+R",
+        "    event \"&Stamp\" Ctrl+S",
+        "    UPDATEOPTION \"&Update\" Ctrl+U",
+        "    MIRRORIMAGE \"&Mirror Image\" Ctrl+F",
+        "    test4 \"&Undo\" Del",
+        "LINKMENU \"&Link\"",
+        "    PRELINK \"&Preform Link\"",
+        "    DELETELINK \"&Delete Link\"",
+        "    SETUPLINK \"&Setup Link\"",
+        "        LTABLE \"Table\"",
+        "            LDISPLAYATABLE \"Display A Table\" [ ]",
+        "            LSHOWRESULTSOFTABLE \"Show Results of Table\" [ ]",
+        "        LROLLDICE \"Roll Dice\" [ ]",
+        "        LSHOWBITMAP \"Show Bitmap\" [ ]",
+        "        LSHOWGIF \"Show GIF\" [ ]",
+        "        LPLAYWAV \"Play WAV\" [ ]",
+        "        LJUMPTODUNGEON \"Jump To Dungeon\" [ ]",
+        "        LTEXTFILE \"Link Text File\" [ ]",
+        "WINDOWMENU \"&Window\"",
+        "    TOLLS \"&Tools\"",
+        "    FILLLINESTYLES \"&Fill/Line\"",
+        "    COLORSWINDOWS \"&Colors\"",
+        "SETUPMENU \"&Setup\"",
+        "    GENERALSETUP \"General\"",
+        "    bombsetup \"Bomb\"",
+        "HELPCOMMAND \"&Help\"",
+    };
+    EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 TEST_F(DesignWindowTest, MenuItemsHaveTheirNamesCaptionsAndShortcuts)
 {
     struct Item
