@@ -75,9 +75,4 @@ void CanvasView::keyPressEvent(QKeyEvent* event)
     emit keyPressed(event);
 }
 
-void CanvasView::keyReleaseEvent(QKeyEvent* event)
-{
-    emit keyReleased(event);
-}
-
 } // namespace orvane

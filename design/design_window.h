@@ -22,8 +22,8 @@ struct DocumentRecord;
 /**
  * The design window Form2 of registry slot slot(): one dungeon's canvas (Picture1) with its
  * rulers (Picture5, Picture6), scroll bars (HScroll1, VScroll1), corner box (Picture2) and
- * menus. The place of every control is kept in twips (15 to a pixel), as the layout and
- * scrolling rules are written; widget geometry follows from it.
+ * menus. The place of every control is kept in twips (15 to a pixel), which layout and scrolling
+ * work in; widget geometry follows from it.
  *
  * The window has no menu bar of its own: the main window shows menuBarItems() while it is
  * active. Features add commands and per-window parts through design_commands.h.

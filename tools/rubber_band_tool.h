@@ -21,7 +21,6 @@ public:
     void deactivate() override;
 
     bool dragging() const { return m_dragging; }
-    QPoint pressPoint() const { return m_press; }
     QPointF currentPoint() const { return m_current; }
 
 protected:

@@ -14,7 +14,7 @@ class Canvas;
 class DesignWindow;
 struct DrawingState;
 
-/** Pointer values of the selection table: 0 arrow, 2 cross-hair, 3 text I-beam. */
+/** The pointer a tool gives the canvas: 0 arrow, 2 cross-hair, 3 text I-beam. */
 enum PointerKind : int
 {
     PointerUnchanged = -1,
@@ -63,8 +63,8 @@ public:
     /** Shows the tool cursor at size with picture (an empty picture: the eraser square). */
     virtual void showToolCursor(QSize size, const QImage& picture = {}) = 0;
     virtual void hideToolCursor() = 0;
-    /** Applies one row of the selection table: Image menu, magnifier frame and pointers (the
-     * cursor's pointer is the canvas's here, since the cursor lies in the canvas's overlay). */
+    /** What the window shows while the tool is down: Image menu, magnifier frame and pointers
+     * (the cursor's pointer is the canvas's here, since the cursor lies in the canvas's overlay). */
     virtual void applySelection(bool imageMenu, bool magnifierFrame, int cursorPointer,
                                 int canvasPointer) = 0;
 };
@@ -83,7 +83,7 @@ public:
 
     virtual ToolKind kind() const = 0;
 
-    /** The tool was pressed on the palette: its row of the selection table for this window. */
+    /** The tool was pressed on the palette: the window's Image menu, frame, cursor and pointers. */
     virtual void activate() = 0;
     /** Another tool was pressed: anything half done goes. */
     virtual void deactivate() {}

@@ -10,8 +10,9 @@ namespace orvane {
 ToolKind CurrentTool();
 
 /**
- * Presses a tool: applies its row of the selection table to every open design window, by
- * slot, and tells the palette. COPY and CUT OUT first make the stamp source a captured area.
+ * Presses a tool: every open design window, by slot, takes it (its Image menu, magnifier frame,
+ * tool cursor and pointers), and the palette is told. COPY and CUT OUT first make the stamp
+ * source a captured area.
  */
 void SelectTool(ToolKind kind);
 /** DRAW is down again, as at start, without telling any window. */
