@@ -5,6 +5,7 @@
 #include "adventure/value_picker.h"
 #include "adventure/variable_files.h"
 #include "common/dialog_exchange.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/random.h"
 #include "common/text_lines.h"
@@ -39,7 +40,7 @@ AdventurePlayer::AdventurePlayer(QWidget* parent)
     : QWidget(parent), m_currentFile(kFirstAdventureFile), m_choices(new QListWidget(this)),
       m_storyBox(new QPlainTextEdit(this))
 {
-    setObjectName(QStringLiteral("FileViewer"));
+    setObjectName(kAdventurePlayerName);
     setWindowTitle(QStringLiteral("Adventure Maker"));
 
     m_choices->setObjectName(QStringLiteral("List1"));
@@ -181,7 +182,7 @@ void AdventurePlayer::viewChoice()
 void AdventurePlayer::showVariableControl()
 {
     frame()->hide();
-    ShowNamedWindow(QStringLiteral("Form42"));
+    ShowNamedWindow(kVariableControlCenterName);
 }
 
 void AdventurePlayer::loadStoryBox()

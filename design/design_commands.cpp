@@ -34,9 +34,10 @@ const QStringList& DesignMenuTable(const QString& menu)
 {
     static const QHash<QString, QStringList> table = {
         {kFileMenu,
-         {"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu", "loadp",
+         {"NEWWINDOW", "regrid", "OCTGRID", kClearCommand, "CompressSaveMenu", "loadp",
           "PrinterSEtupMenuoptions", "Printdungeon", kFileExitSeparator, "xit"}},
-        {kImageMenu, {"test1", "STGRID", "test2", "event", "UPDATEOPTION", "MIRRORIMAGE", "test4"}},
+        {kImageMenu,
+         {"test1", kSnapToGridCommand, "test2", "event", "UPDATEOPTION", "MIRRORIMAGE", "test4"}},
         {kWindowMenu, {"TOLLS", "FILLLINESTYLES", "COLORSWINDOWS"}},
         {kSetupMenu, {"GENERALSETUP", "bombsetup"}},
     };

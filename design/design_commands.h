@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/object_names.h"
+
 #include <QKeySequence>
 #include <QString>
 
@@ -8,15 +10,6 @@
 namespace orvane {
 
 class DesignWindow;
-
-/** Object names of the design window's menus, for DesignCommand::menu. */
-inline const QString kFileMenu = QStringLiteral("FILEMENU");
-inline const QString kImageMenu = QStringLiteral("IMAGEMENU");
-inline const QString kLinkMenu = QStringLiteral("LINKMENU");
-inline const QString kWindowMenu = QStringLiteral("WINDOWMENU");
-inline const QString kSetupMenu = QStringLiteral("SETUPMENU");
-/** The separator above File > Exit. */
-inline const QString kFileExitSeparator = QStringLiteral("FILEEXITSEP");
 
 /**
  * A design-window command that a feature keeps in its own files. Registered once, it is

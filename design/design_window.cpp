@@ -1,8 +1,8 @@
 #include "design/design_window.h"
 
 #include "common/design_registry.h"
-#include "design/design_windows.h"
 #include "common/help_launcher.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/twips.h"
@@ -10,6 +10,7 @@
 #include "common/window_openers.h"
 #include "design/canvas_view.h"
 #include "design/design_commands.h"
+#include "design/design_windows.h"
 #include "design/ruler.h"
 
 #include <QAction>
@@ -65,11 +66,11 @@ int rulerOrigin(int canvasTwips, int rulerTwips)
     return toPixels(canvasTwips - rulerTwips);
 }
 
-QLabel* makeRuler(QWidget* parent, const char* name, Qt::Orientation orientation, QRect twips,
+QLabel* makeRuler(QWidget* parent, const QString& name, Qt::Orientation orientation, QRect twips,
                   int origin)
 {
     auto* ruler = new QLabel(parent);
-    ruler->setObjectName(QLatin1String(name));
+    ruler->setObjectName(name);
     const QSize px = toPixels(twips).size();
     const bool horizontal = orientation == Qt::Horizontal;
     ruler->setPixmap(
@@ -79,10 +80,11 @@ QLabel* makeRuler(QWidget* parent, const char* name, Qt::Orientation orientation
     return ruler;
 }
 
-QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, int max)
+QScrollBar* makeScrollBar(QWidget* parent, const QString& name, Qt::Orientation orientation,
+                          int max)
 {
     auto* bar = new QScrollBar(orientation, parent);
-    bar->setObjectName(QLatin1String(name));
+    bar->setObjectName(name);
     bar->setRange(0, max);
     bar->setSingleStep(kSmallChange);
     bar->setPageStep(kLargeChange);
@@ -112,12 +114,12 @@ DesignWindow::DesignWindow(int slot, QWidget* parent)
 void DesignWindow::createControls()
 {
     m_view = new CanvasView(m_canvas, this);
-    m_hRuler =
-        makeRuler(this, "Picture5", Qt::Horizontal, kHRuler, rulerOrigin(kCanvasLeft, kHRuler.x()));
-    m_vRuler =
-        makeRuler(this, "Picture6", Qt::Vertical, kVRuler, rulerOrigin(kCanvasTop, kVRuler.y()));
-    m_hScroll = makeScrollBar(this, "HScroll1", Qt::Horizontal, kHScrollMax);
-    m_vScroll = makeScrollBar(this, "VScroll1", Qt::Vertical, kVScrollMax);
+    m_hRuler = makeRuler(this, kHorizontalRulerName, Qt::Horizontal, kHRuler,
+                         rulerOrigin(kCanvasLeft, kHRuler.x()));
+    m_vRuler = makeRuler(this, kVerticalRulerName, Qt::Vertical, kVRuler,
+                         rulerOrigin(kCanvasTop, kVRuler.y()));
+    m_hScroll = makeScrollBar(this, kHorizontalScrollName, Qt::Horizontal, kHScrollMax);
+    m_vScroll = makeScrollBar(this, kVerticalScrollName, Qt::Vertical, kVScrollMax);
     connect(m_hScroll, &QScrollBar::valueChanged, this, &DesignWindow::horizontalScrolled);
     connect(m_vScroll, &QScrollBar::valueChanged, this, &DesignWindow::verticalScrolled);
     connect(&m_canvas, &Canvas::resized, this, &DesignWindow::fitScrollRanges);
@@ -131,7 +133,7 @@ void DesignWindow::createControls()
 
     // The magnifier panel lies on the canvas, hidden until the magnifier shows it.
     m_magnifier = new QWidget(m_view);
-    m_magnifier->setObjectName(QStringLiteral("Picture9"));
+    m_magnifier->setObjectName(kMagnifierPanelName);
     m_magnifier->hide();
 
     // The rulers stay above the canvas that scrolls under them; the bars above everything.
@@ -209,9 +211,9 @@ void DesignWindow::createMenus()
         m_menus.append(m);
         return m;
     };
-    auto item = [this](const QString& menu, const char* name, const QString& caption,
+    auto item = [this](const QString& menu, const QString& name, const QString& caption,
                        void (DesignWindow::*handler)(), const QKeySequence& shortcut = {}) {
-        DesignCommand c{menu, QLatin1String(name), caption, shortcut};
+        DesignCommand c{menu, name, caption, shortcut};
         if (handler)
             c.handler = [handler](DesignWindow& w) { (w.*handler)(); };
         return addCommand(c);
@@ -221,12 +223,12 @@ void DesignWindow::createMenus()
     item(kFileMenu, "NEWWINDOW", QStringLiteral("&New"), &DesignWindow::newWindow);
     item(kFileMenu, "regrid", QStringLiteral("&Regrid"), &DesignWindow::regrid);
     item(kFileMenu, "OCTGRID", QStringLiteral("&OctGrid"), &DesignWindow::octGrid);
-    item(kFileMenu, "Clearmenu", QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
+    item(kFileMenu, kClearCommand, QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
     menu(kFileMenu)->addSeparator()->setObjectName(kFileExitSeparator);
     item(kFileMenu, "xit", QStringLiteral("Exit"), &DesignWindow::exitWindow);
 
     makeMenu(kImageMenu, QStringLiteral("&Image"));
-    m_snap = item(kImageMenu, "STGRID", QStringLiteral("&Snap To Grid"), nullptr,
+    m_snap = item(kImageMenu, kSnapToGridCommand, QStringLiteral("&Snap To Grid"), nullptr,
                   QKeySequence(Qt::CTRL | Qt::Key_G));
     m_snap->setCheckable(true);
     m_snap->setChecked(true);
@@ -491,29 +493,29 @@ void DesignWindow::showToolsPalette()
 {
     // A maximized design window would cover the palette.
     showFrameNormal();
-    ShowNamedWindow(QStringLiteral("Form1"));
+    ShowNamedWindow(kToolsPaletteName);
 }
 
 void DesignWindow::showFillLineWindow()
 {
     showFrameNormal();
-    ShowNamedWindow(QStringLiteral("Form7"));
+    ShowNamedWindow(kFillLineWindowName);
 }
 
 void DesignWindow::showColorsWindow()
 {
     showFrameNormal();
-    ShowNamedWindow(QStringLiteral("Form6"));
+    ShowNamedWindow(kColorsWindowName);
 }
 
 void DesignWindow::generalSetup()
 {
-    ShowNamedWindow(QStringLiteral("Form4"));
+    ShowNamedWindow(kSetupDialogName);
 }
 
 void DesignWindow::bombSetup()
 {
-    ShowNamedWindow(QStringLiteral("Form8"));
+    ShowNamedWindow(kBombDialogName);
 }
 
 void DesignWindow::showHelp()

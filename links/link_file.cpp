@@ -1,6 +1,7 @@
 #include "links/link_file.h"
 
 #include "common/dialog_exchange.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/wait_cursor.h"
 #include "common/window_openers.h"
@@ -71,7 +72,7 @@ void RequestTableConversion(const QString& source, const QString& target, const 
     exchange.Text = source;
     exchange.Target = target;
     exchange.Directory = directory;
-    if (!ShowNamedWindow(QStringLiteral("Form10"))) {
+    if (!ShowNamedWindow(kTableMakerName)) {
         exchange.State = ExchangeCancel;
         return;
     }

@@ -34,6 +34,15 @@ const QList<LinkKindItem>& LinkKindItems()
     return items;
 }
 
+QString LinkKindItemName(qint16 kind)
+{
+    for (const LinkKindItem& k : LinkKindItems()) {
+        if (k.kind == kind)
+            return QLatin1String(k.name);
+    }
+    return {};
+}
+
 void SetLinkCommandHandler(const QString& itemName, LinkCommandHandler handler)
 {
     if (handler)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/object_names.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -13,12 +15,6 @@ namespace orvane {
 
 class DesignWindow;
 
-/** Object names of the Link menu's items. */
-inline const QString kPerformLinkItem = QStringLiteral("PRELINK");
-inline const QString kDeleteLinkItem = QStringLiteral("DELETELINK");
-inline const QString kSetupLinkMenu = QStringLiteral("SETUPLINK");
-inline const QString kTableLinkMenu = QStringLiteral("LTABLE");
-
 /** One of the eight items under "&Setup Link" that set an event's kind. */
 struct LinkKindItem
 {
@@ -29,6 +25,8 @@ struct LinkKindItem
 
 /** The kind items in menu order: the two of "Table", then the six below it. */
 const QList<LinkKindItem>& LinkKindItems();
+/** The object name of kind's item, or an empty name for kinds without one (0 and 3). */
+QString LinkKindItemName(qint16 kind);
 
 /**
  * What a Link menu command does in a design window: "&Preform Link" (kPerformLinkItem) and

@@ -126,21 +126,21 @@ void RegisterLinkSetupCommands()
 {
     const struct
     {
-        const char* item;
         qint16 kind;
         SetupDialog dialog;
         SetupCompletion complete;
     } commands[] = {
-        {"LDISPLAYATABLE", DisplayTable, askFile(2), {}},
-        {"LSHOWRESULTSOFTABLE", ShowTableResult, askFile(0), askTableQuestions},
-        {"LTEXTFILE", ShowTextFile, askFile(2), {}},
-        {"LROLLDICE", RollDice, askFormula, {}},
+        {DisplayTable, askFile(2), {}},
+        {ShowTableResult, askFile(0), askTableQuestions},
+        {ShowTextFile, askFile(2), {}},
+        {RollDice, askFormula, {}},
     };
     for (const auto& c : commands) {
-        SetLinkCommandHandler(QLatin1String(c.item), [kind = c.kind, dialog = c.dialog,
-                                                      complete = c.complete](DesignWindow& window) {
-            RunSetupCommand(window, kind, dialog, complete);
-        });
+        SetLinkCommandHandler(
+            LinkKindItemName(c.kind),
+            [kind = c.kind, dialog = c.dialog, complete = c.complete](DesignWindow& window) {
+                RunSetupCommand(window, kind, dialog, complete);
+            });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/design_registry.h"
 #include "common/dialog_exchange.h"
 #include "common/formula.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/wait_cursor.h"
@@ -59,7 +60,7 @@ void displayTable(const EventRecord& event)
     exchange.Directory = event.Text[2];
     exchange.State = ExchangeOpenTable;
     // Without a table maker the request must not wait for the next one to open.
-    if (!ShowNamedWindow(QStringLiteral("Form10")))
+    if (!ShowNamedWindow(kTableMakerName))
         exchange.State = ExchangeCancel;
 }
 
@@ -158,17 +159,16 @@ void RegisterLinkTargets()
 {
     const struct
     {
-        const char* item;
         qint16 kind;
         ChooserKind chooser;
     } commands[] = {
-        {"LSHOWBITMAP", ShowBitmap, ChooserKind::Bitmap},
-        {"LSHOWGIF", ShowGif, ChooserKind::Gif},
-        {"LPLAYWAV", PlayWave, ChooserKind::Sound},
-        {"LJUMPTODUNGEON", JumpToDungeon, ChooserKind::Dungeon},
+        {ShowBitmap, ChooserKind::Bitmap},
+        {ShowGif, ChooserKind::Gif},
+        {PlayWave, ChooserKind::Sound},
+        {JumpToDungeon, ChooserKind::Dungeon},
     };
     for (const auto& c : commands) {
-        SetLinkCommandHandler(QLatin1String(c.item),
+        SetLinkCommandHandler(LinkKindItemName(c.kind),
                               [kind = c.kind, dialog = chooserDialog(c.chooser)](
                                   DesignWindow& window) { RunSetupCommand(window, kind, dialog); });
     }

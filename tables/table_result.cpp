@@ -3,6 +3,7 @@
 #include "common/dialog_exchange.h"
 #include "common/formula.h"
 #include "common/number_text.h"
+#include "common/object_names.h"
 #include "common/program_paths.h"
 #include "common/prompter.h"
 #include "common/text_lines.h"
@@ -191,7 +192,7 @@ void RunTableResult(const std::array<QString, 4>& text, const std::array<qint16,
         exchange.Text = path;
         exchange.Directory = directory;
         exchange.State = ExchangeOpenTable;
-        ShowNamedWindow(QStringLiteral("Form10"));
+        ShowNamedWindow(kTableMakerName);
         if (TableMaker* maker = openTableMaker(); maker && maker->windowTitle() == path)
             maker->setCurrentCell(row, 1);
         return;

@@ -715,6 +715,8 @@ TEST_F(ToolsTest, CopyAndCutOutTakeTheSameRectangleEitherWay)
 TEST_F(ToolsTest, StampShowsItsPictureAndShiftLeftCarriesOutStamp)
 {
     drawingState().StampPicture = QImage(24, 40, QImage::Format_RGB32);
+    drawingState().StampPicture.fill(Qt::red);
+    drawingState().StampSource = StampFromCapture;
     SelectTool(ToolKind::Stamp);
     EXPECT_TRUE(host().toolCursorShown());
     EXPECT_EQ(host().toolCursorRect().size(), QSize(24, 40));
@@ -728,22 +730,22 @@ TEST_F(ToolsTest, StampShowsItsPictureAndShiftLeftCarriesOutStamp)
     imageMenu->close();
     EXPECT_EQ(countNot(image(), kWhite), 0);
 
-    int stamps = 0;
-    RegisterDesignCommand({kImageMenu,
-                           QStringLiteral("event"),
-                           QStringLiteral("&Stamp"),
-                           {},
-                           [&stamps](DesignWindow&) {
-                               ++stamps;
-                           }});
+    // Shift with the left button stamps at the tool cursor, in the window pressed, as Image >
+    // Stamp does; without Shift the left button stamps nothing.
     DesignWindow* second = OpenDesignWindow();
-    UnregisterDesignCommand(QStringLiteral("event"));
     ASSERT_NE(second, nullptr);
     ToolHost& other = *ToolHost::of(*second);
+    const QImage& drawn = second->canvas().drawn();
+    other.canvasMouseMove({QPointF(17, 9), Qt::NoButton, Qt::NoButton}); // snaps to (16, 8)
     other.canvasMouseDown({QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier});
-    EXPECT_EQ(stamps, 1);
-    other.canvasMouseDown({QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});
-    EXPECT_EQ(stamps, 1);
+    EXPECT_EQ(countNot(drawn, kWhite), 24 * 40);
+    EXPECT_EQ(drawn.pixel(16, 8), kRed);
+    EXPECT_EQ(drawn.pixel(39, 47), kRed);
+    EXPECT_EQ(drawn.pixel(15, 8), kWhite);
+    EXPECT_TRUE(second->isModified());
+    other.canvasMouseDown({QPointF(60, 60), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});
+    EXPECT_EQ(countNot(drawn, kWhite), 24 * 40);
+    EXPECT_EQ(countNot(image(), kWhite), 0) << "the other window stays as it was";
     // The new window draws with the tool that is down.
     EXPECT_TRUE(other.toolCursorShown());
 }

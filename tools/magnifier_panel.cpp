@@ -1,6 +1,7 @@
 #include "tools/magnifier_panel.h"
 
 #include "common/drawing_state.h"
+#include "common/object_names.h"
 #include "common/twips.h"
 #include "design/canvas.h"
 #include "design/design_window.h"
@@ -22,9 +23,9 @@ namespace {
 constexpr QSize kPanelSize(3975, 3945);
 constexpr QPoint kViewPos(90, 90);
 
-QScrollBar* scrollBar(DesignWindow& window, const char* name)
+QScrollBar* scrollBar(DesignWindow& window, const QString& name)
 {
-    return window.findChild<QScrollBar*>(QLatin1String(name));
+    return window.findChild<QScrollBar*>(name);
 }
 
 } // namespace
@@ -61,10 +62,10 @@ void MagnifierView::mouseReleaseEvent(QMouseEvent*)
 MagnifierPanel::MagnifierPanel(ToolHost& host) : QObject(nullptr), m_host(host)
 {
     DesignWindow& window = host.window();
-    m_panel = window.findChild<QWidget*>(QStringLiteral("Picture9"));
+    m_panel = window.findChild<QWidget*>(kMagnifierPanelName);
     if (!m_panel) {
         m_panel = new QWidget(&host.view());
-        m_panel->setObjectName(QStringLiteral("Picture9"));
+        m_panel->setObjectName(kMagnifierPanelName);
         m_panel->hide();
     }
     m_panel->resize(TwipsToPixels(kPanelSize.width()), TwipsToPixels(kPanelSize.height()));
@@ -120,9 +121,9 @@ void MagnifierPanel::open(QPoint source)
     m_cellCursor->resize(kMagnifierScale, kMagnifierScale);
     m_cell = QPoint(0, 0);
     m_cellCursor->move(m_view->pos());
-    if (QScrollBar* h = scrollBar(window, "HScroll1"))
+    if (QScrollBar* h = scrollBar(window, kHorizontalScrollName))
         m_savedHScroll = h->value();
-    if (QScrollBar* v = scrollBar(window, "VScroll1"))
+    if (QScrollBar* v = scrollBar(window, kVerticalScrollName))
         m_savedVScroll = v->value();
 
     m_view->image = MagnifiedView(canvas.drawn(), source);
@@ -144,9 +145,9 @@ void MagnifierPanel::close()
     m_host.setMagnifierFrameShown(true);
     m_panel->hide();
     m_open = false;
-    if (QScrollBar* h = scrollBar(window, "HScroll1"))
+    if (QScrollBar* h = scrollBar(window, kHorizontalScrollName))
         h->setValue(m_savedHScroll);
-    if (QScrollBar* v = scrollBar(window, "VScroll1"))
+    if (QScrollBar* v = scrollBar(window, kVerticalScrollName))
         v->setValue(m_savedVScroll);
     m_host.setImageMenuEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "tools/tool_host.h"
 
 #include "common/drawing_state.h"
+#include "common/object_names.h"
 #include "common/settings.h"
 #include "common/twips.h"
 #include "design/canvas.h"
@@ -15,6 +16,7 @@
 #include "tools/erase_tool.h"
 #include "tools/event_area_tool.h"
 #include "tools/fill_tool.h"
+#include "tools/image_operations.h"
 #include "tools/letter_tool.h"
 #include "tools/line_tool.h"
 #include "tools/magnifier_cells.h"
@@ -98,8 +100,8 @@ ToolHost::ToolHost(DesignWindow& window)
     connect(&v, &CanvasView::mouseReleased, this, &ToolHost::onMouseReleased);
     connect(&v, &CanvasView::keyPressed, this, &ToolHost::onKeyPressed);
     connect(&window, &DesignWindow::activated, this, &ToolHost::onActivated);
-    for (const char* name : {"Picture5", "Picture6"}) {
-        if (auto* ruler = window.findChild<QLabel*>(QLatin1String(name))) {
+    for (const QString& name : {kHorizontalRulerName, kVerticalRulerName}) {
+        if (auto* ruler = window.findChild<QLabel*>(name)) {
             ruler->setMouseTracking(true);
             ruler->installEventFilter(this);
         }
@@ -202,7 +204,7 @@ void ToolHost::canvasMouseDown(const ToolEvent& event)
         return;
     }
     if (event.left() && event.modifiers.testFlag(Qt::ShiftModifier)) {
-        CarryOutStamp(m_window);
+        Stamp(m_window); // Image > Stamp
         return;
     }
     if (m_current == ToolKind::EventArea)
@@ -410,24 +412,10 @@ void ToolHost::onActivated()
 bool ToolHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        const bool horizontal = watched->objectName() == QLatin1String("Picture5");
+        const bool horizontal = watched->objectName() == kHorizontalRulerName;
         rulerMouseMove(horizontal, static_cast<QMouseEvent*>(event)->position().toPoint());
     }
     return QObject::eventFilter(watched, event);
-}
-
-void CarryOutStamp(DesignWindow& window)
-{
-    // The Stamp command of the Image menu is the one place that stamps.
-    QMenu* image = window.menu(kImageMenu);
-    if (!image)
-        return;
-    for (QAction* action : image->actions()) {
-        if (action->objectName() == QLatin1String("event")) {
-            action->trigger();
-            return;
-        }
-    }
 }
 
 } // namespace orvane

@@ -103,10 +103,4 @@ private:
     QPoint m_lastMouse;
 };
 
-/**
- * Carries out Image > Stamp in window (Shift with the left button): the command "event" that
- * the image operations register; nothing while it does not exist.
- */
-void CarryOutStamp(DesignWindow& window);
-
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "tools/tools_feature.h"
 
+#include "common/object_names.h"
 #include "common/window_openers.h"
 #include "design/design_commands.h"
 #include "design/design_windows.h"
@@ -34,20 +35,20 @@ template <typename W> void showOnce(QPointer<W>& window)
 
 void RegisterToolsPalette()
 {
-    RegisterWindowOpener(QStringLiteral("Form1"), [] {
+    RegisterWindowOpener(kToolsPaletteName, [] {
         ToolsPalette* palette = toolsPalette();
         palette->show();
         palette->raise();
     });
-    RegisterWindowOpener(QStringLiteral("Form6"), [] {
+    RegisterWindowOpener(kColorsWindowName, [] {
         static QPointer<ColorsWindow> colors;
         showOnce(colors);
     });
-    RegisterWindowOpener(QStringLiteral("Form7"), [] {
+    RegisterWindowOpener(kFillLineWindowName, [] {
         static QPointer<FillLineWindow> fillLine;
         showOnce(fillLine);
     });
-    RegisterWindowOpener(QStringLiteral("Form8"), [] { ShowBombDialog(); });
+    RegisterWindowOpener(kBombDialogName, [] { ShowBombDialog(); });
     RegisterDesignWindowExtension(QStringLiteral("tools"),
                                   [](DesignWindow& window) { new ToolHost(window); });
 }

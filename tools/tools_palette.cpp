@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "common/help_launcher.h"
+#include "common/object_names.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/design_windows.h"
@@ -44,7 +45,7 @@ QWidget* mainWindow()
 ToolsPalette::ToolsPalette(QWidget* parent)
     : QWidget(parent, kPaletteFlags), m_tools(new QButtonGroup(this))
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(kToolsPaletteName);
     setWindowTitle(QStringLiteral("Tools"));
     setFixedSize(TwipsToPixels(kColumns * kCellTwips), TwipsToPixels(kRows * kCellTwips));
     m_tools->setExclusive(true);
@@ -63,8 +64,8 @@ ToolsPalette::ToolsPalette(QWidget* parent)
     connect(newButton, &QToolButton::clicked, this, [] { NewDesignWindow(); });
     QToolButton* item =
         addButton(0, 1, "Command3D2", letters("ITEM"), QStringLiteral("Graphics library"));
-    connect(item, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form3")); });
-    addTool(0, 2, "GroupPush3D6", ToolKind::Stamp, letters("STAMP"), QStringLiteral("Stamp"));
+    connect(item, &QToolButton::clicked, this, [] { ShowNamedWindow(kGraphicsLibraryName); });
+    addTool(0, 2, kStampToolButtonName, ToolKind::Stamp, letters("STAMP"), QStringLiteral("Stamp"));
     addTool(0, 3, "GroupPush3D1", ToolKind::Draw, letters("DRAW"), QStringLiteral("Draw"));
     addTool(1, 0, "GroupPush3D7", ToolKind::LineMake, letters("LINE MAKE"), QStringLiteral("Line"));
     addTool(1, 1, "GroupPush3D2", ToolKind::Erase, letters("ERASE"), QStringLiteral("Erase"));
@@ -81,16 +82,16 @@ ToolsPalette::ToolsPalette(QWidget* parent)
             QStringLiteral("Magnifier"));
     QToolButton* tables = addButton(3, 3, "Command3D3", picture(PalettePicture::TableGrid),
                                     QStringLiteral("Table maker"));
-    connect(tables, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form10")); });
+    connect(tables, &QToolButton::clicked, this, [] { ShowNamedWindow(kTableMakerName); });
     addTool(4, 0, "GroupPush3D12", ToolKind::EventArea, picture(PalettePicture::EventFrame),
             QStringLiteral("Event area"));
     QToolButton* calc = addButton(4, 1, "Command3D4", picture(PalettePicture::Calculator),
                                   QStringLiteral("Calculator"));
-    connect(calc, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form12")); });
+    connect(calc, &QToolButton::clicked, this, [] { ShowNamedWindow(kCalculatorName); });
     QToolButton* am = addButton(4, 2, "Command3D5", QImage(), QStringLiteral("Adventure player"));
     am->setText(QStringLiteral("AM"));
     am->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(am, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("FileViewer")); });
+    connect(am, &QToolButton::clicked, this, [] { ShowNamedWindow(kAdventurePlayerName); });
     QToolButton* help = addButton(4, 3, "Command3D6", letters("HELP"), QStringLiteral("Help"));
     connect(help, &QToolButton::clicked, this, [] { StartHelp(); });
 
@@ -104,11 +105,11 @@ ToolsPalette::ToolsPalette(QWidget* parent)
     place();
 }
 
-QToolButton* ToolsPalette::addButton(int row, int column, const char* name, const QImage& picture,
-                                     const QString& tip)
+QToolButton* ToolsPalette::addButton(int row, int column, const QString& name,
+                                     const QImage& picture, const QString& tip)
 {
     auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
+    b->setObjectName(name);
     b->setGeometry(column * cellPixels(), row * cellPixels(), cellPixels(), cellPixels());
     if (!picture.isNull()) {
         b->setIcon(QIcon(QPixmap::fromImage(picture)));
@@ -120,7 +121,7 @@ QToolButton* ToolsPalette::addButton(int row, int column, const char* name, cons
     return b;
 }
 
-void ToolsPalette::addTool(int row, int column, const char* name, ToolKind kind,
+void ToolsPalette::addTool(int row, int column, const QString& name, ToolKind kind,
                            const QImage& picture, const QString& tip)
 {
     QToolButton* b = addButton(row, column, name, picture, tip);
@@ -166,7 +167,7 @@ bool ToolsPalette::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == toolButton(ToolKind::Bomb) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        ShowNamedWindow(QStringLiteral("Form8"));
+        ShowNamedWindow(kBombDialogName);
         toolButton(ToolKind::Bomb)->setChecked(true);
         SelectTool(ToolKind::Bomb);
         return true;

@@ -36,9 +36,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* addButton(int row, int column, const char* name, const QImage& picture,
+    QToolButton* addButton(int row, int column, const QString& name, const QImage& picture,
                            const QString& tip);
-    void addTool(int row, int column, const char* name, ToolKind kind, const QImage& picture,
+    void addTool(int row, int column, const QString& name, ToolKind kind, const QImage& picture,
                  const QString& tip);
     void showSelected(ToolKind kind);
 
