@@ -15,7 +15,6 @@
 #include "design/dungeon_file.h"
 #include "design/printing.h"
 #include "filedialog/directory_listing.h"
-#include "links/link_menu.h"
 #include "links/links_feature.h"
 #include "links/wave_sound.h"
 #include "tables/table_links.h"
@@ -66,7 +65,6 @@ void ResetProgramState()
     // The registrations, emptied and made again as at start.
     ResetWindowOpeners();
     ResetDesignRegistrations();
-    ResetLinkCommandHandlers();
     ResetTableLinkParts();
     SetEventAreaHooks({});
     SetLinkFileHandlers({}, {});

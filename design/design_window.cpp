@@ -151,55 +151,67 @@ QMenu* DesignWindow::menu(const QString& objectName) const
         if (m->objectName() == objectName)
             return m;
     }
+    for (QMenu* m : m_menus) {
+        if (auto* sub = m->findChild<QMenu*>(objectName))
+            return sub;
+    }
     return nullptr;
 }
 
 namespace {
 
+/** The item called name: a command, or the entry of a submenu of that name. */
 QAction* findItem(const QMenu* menu, const QString& name)
 {
     for (QAction* a : menu->actions()) {
-        if (a->objectName() == name)
+        if (a->objectName() == name || (a->menu() && a->menu()->objectName() == name))
             return a;
     }
     return nullptr;
 }
 
-/** The item that an item called name goes before: the first one that the table puts after it. */
-QAction* placeInTable(const QMenu* menu, const QStringList& table, const QString& name)
+/** The item that a command placed at place goes before; nullptr for the menu's end. */
+QAction* itemBefore(const QMenu* menu, const MenuPlace& place)
 {
-    const qsizetype at = table.indexOf(name);
-    if (at < 0)
-        return nullptr;
-    for (QAction* a : menu->actions()) {
-        if (table.indexOf(a->objectName()) > at)
-            return a;
-    }
-    return nullptr;
+    QAction* next = place.item.isEmpty() ? nullptr : findItem(menu, place.item);
+    if (!next || place.before)
+        return next;
+    const QList<QAction*> items = menu->actions();
+    const qsizetype at = items.indexOf(next);
+    return at + 1 < items.size() ? items[at + 1] : nullptr;
 }
 
 } // namespace
 
 QAction* DesignWindow::addCommand(const DesignCommand& command)
 {
-    QMenu* target = menu(command.menu);
+    QMenu* target = menu(command.place.menu);
     if (!target)
         return nullptr;
     // One item per name: a command added again replaces the one before.
-    delete findItem(target, command.name);
-    auto* action = new QAction(command.caption, this);
-    action->setObjectName(command.name);
-    action->setShortcut(command.shortcut);
-    action->setCheckable(command.checkable);
-    // Several design windows live in one main window: each one's shortcuts work inside it.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    if (command.handler)
-        connect(action, &QAction::triggered, this, [this, h = command.handler] { h(*this); });
-    QAction* before = command.before.isEmpty()
-                          ? placeInTable(target, DesignMenuTable(command.menu), command.name)
-                          : findItem(target, command.before);
-    target->insertAction(before, action);
-    addAction(action);
+    if (QAction* old = findItem(target, command.name)) {
+        if (old->menu())
+            delete old->menu();
+        else
+            delete old;
+    }
+    QAction* action = nullptr;
+    if (command.submenu) {
+        auto* sub = new QMenu(command.caption, target);
+        sub->setObjectName(command.name);
+        action = sub->menuAction();
+    } else {
+        action = new QAction(command.caption, target);
+        action->setObjectName(command.name);
+        action->setShortcut(command.shortcut);
+        action->setCheckable(command.checkable);
+        // Several design windows live in one main window: each one's shortcuts work inside it.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (command.handler)
+            connect(action, &QAction::triggered, this, [this, h = command.handler] { h(*this); });
+        addAction(action);
+    }
+    target->insertAction(itemBefore(target, command.place), action);
     return action;
 }
 
@@ -213,7 +225,7 @@ void DesignWindow::createMenus()
     };
     auto item = [this](const QString& menu, const QString& name, const QString& caption,
                        void (DesignWindow::*handler)(), const QKeySequence& shortcut = {}) {
-        DesignCommand c{menu, name, caption, shortcut};
+        DesignCommand c{name, caption, MenuPlace::AtEnd(menu), shortcut};
         if (handler)
             c.handler = [handler](DesignWindow& w) { (w.*handler)(); };
         return addCommand(c);

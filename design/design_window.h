@@ -55,10 +55,10 @@ public:
     /** What the main window's menu bar shows while this window is active: the menus and the
      * "&Help" command. */
     QList<QAction*> menuBarItems() const;
-    /** The menu with that object name (kFileMenu ...), or nullptr. */
+    /** The menu or submenu with that object name (kFileMenu ...), or nullptr. */
     QMenu* menu(const QString& objectName) const;
-    /** Adds command to this window at its place in the menu table, replacing an item of the
-     * same name; nullptr for an unknown menu. */
+    /** Adds command to this window at its place, replacing an item of the same name in that
+     * menu; nullptr for an unknown menu. For a submenu, its entry in the menu. */
     QAction* addCommand(const DesignCommand& command);
 
     /** Asks before an unsaved dungeon is closed; true when the window may close. */

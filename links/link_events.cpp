@@ -27,8 +27,6 @@ LinkEvents::LinkEvents(DesignWindow& window)
     m_timer.setInterval(kBlinkInterval);
     connect(&m_timer, &QTimer::timeout, this, &LinkEvents::blink);
 
-    if (QMenu* menu = linkMenu())
-        BuildLinkMenu(window, *menu, [this] { deleteLink(); });
     // The window's start state: two free slots, no kind checked, the Link menu enabled.
     ClearKindMenu();
     setLinkMenuEnabled(true);

@@ -167,12 +167,21 @@ void RegisterLinkTargets()
         {PlayWave, ChooserKind::Sound},
         {JumpToDungeon, ChooserKind::Dungeon},
     };
+    // Below Roll Dice, each after the one before.
+    qint16 after = RollDice;
     for (const auto& c : commands) {
-        SetLinkCommandHandler(LinkKindItemName(c.kind),
-                              [kind = c.kind, dialog = chooserDialog(c.chooser)](
-                                  DesignWindow& window) { RunSetupCommand(window, kind, dialog); });
+        RegisterDesignCommand(
+            LinkKindCommand(c.kind, MenuPlace::After(kSetupLinkMenu, LinkKindItemName(after)),
+                            [kind = c.kind, dialog = chooserDialog(c.chooser)](
+                                DesignWindow& window) { RunSetupCommand(window, kind, dialog); }));
+        after = c.kind;
     }
-    SetLinkCommandHandler(kPerformLinkItem, PerformLink);
+    // The first item of the Link menu.
+    RegisterDesignCommand({kPerformLinkItem,
+                           QStringLiteral("&Preform Link"),
+                           MenuPlace::Before(kLinkMenu, kDeleteLinkItem),
+                           {},
+                           PerformLink});
 
     TableLinkParts& parts = tableLinkParts();
     parts.chooseBitmap = [](QString* path) {

@@ -4,6 +4,7 @@
 #include "design/dungeon_commands.h"
 #include "links/link_events.h"
 #include "links/link_file.h"
+#include "links/link_menu.h"
 #include "links/link_setup.h"
 #include "links/link_targets.h"
 
@@ -14,6 +15,7 @@ void RegisterLinks()
     RegisterDesignWindowExtension(QStringLiteral("links"),
                                   [](DesignWindow& window) { new LinkEvents(window); });
     SetEventAreaHooks(LinkEventAreaHooks());
+    RegisterLinkMenu();
     RegisterLinkSetupCommands();
     RegisterLinkTargets();
     SetLinkFileHandlers([](DesignWindow& window, const QString& path, const QString& directory,

@@ -761,15 +761,13 @@ TEST_F(DesignWindowTest, MenusInTheirOrder)
         EXPECT_NE(window->menu(name), nullptr) << name;
     EXPECT_EQ(window->menu("NOSUCHMENU"), nullptr);
 
-    // The spine's own items, with whatever the features add in between at its place.
+    // The spine's own items, with what the features add at the places they name.
     QStringList file;
     for (QAction* a : window->menus().at(0)->actions())
         file.append(a->objectName());
-    QStringList inTableOrder = DesignMenuTable(kFileMenu);
-    inTableOrder.removeIf([&](const QString& name) { return !file.contains(name); });
-    EXPECT_EQ(file, inTableOrder);
-    for (const char* name : {"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "FILEEXITSEP", "xit"})
-        EXPECT_TRUE(file.contains(name)) << name;
+    EXPECT_EQ(file, (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu",
+                                 "loadp", "PrinterSEtupMenuoptions", "Printdungeon", "FILEEXITSEP",
+                                 "xit"}));
     EXPECT_TRUE(window->findChild<QAction*>("FILEEXITSEP")->isSeparator());
 }
 
@@ -893,36 +891,49 @@ TEST_F(DesignWindowTest, HelpIsACommandOfTheMenuBar)
     EXPECT_TRUE(window->menuBarItems().contains(help));
 }
 
-TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
+TEST_F(DesignWindowTest, CommandsGoToThePlacesTheyName)
 {
-    auto names = [&](const char* menu) {
+    auto names = [&](const QString& menu) {
         QStringList list;
         for (QAction* a : window->menu(menu)->actions())
-            list.append(a->objectName());
+            list.append(a->menu() ? a->menu()->objectName() : a->objectName());
         return list;
     };
     int printed = 0;
-    // Added out of table order, each still lands at its place; one added again replaces itself.
-    window->addCommand({kFileMenu, "Printdungeon", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P),
-                        [&](DesignWindow&) {
+    // Each lands where it says, whatever the order they come in; one added again replaces
+    // itself; an item that is not there puts it at the end.
+    window->addCommand({"Printdungeon", "&Print", MenuPlace::Before(kFileMenu, "FILEEXITSEP"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P), [&](DesignWindow&) {
                             ++printed;
                         }});
-    window->addCommand({kFileMenu, "CompressSaveMenu", "&Save Dungeon"});
-    window->addCommand({kImageMenu, "test4", "&Undo", QKeySequence(Qt::Key_Delete)});
-    window->addCommand({kImageMenu, "test1", "&Copy From Clipboard"});
-    window->addCommand({kImageMenu, "extra", "Extra", {}, {}, "STGRID"});
-    window->addCommand({kSetupMenu, "unlisted", "Unlisted"});
-    const QStringList file = names("FILEMENU");
+    window->addCommand({"first", "First", MenuPlace::After(kFileMenu, "Clearmenu")});
+    window->addCommand({"second", "Second", MenuPlace::After(kFileMenu, "first")});
+    window->addCommand({"extra", "Extra", MenuPlace::Before(kImageMenu, "STGRID")});
+    window->addCommand({"below", "Below", MenuPlace::After(kImageMenu, "STGRID")});
+    window->addCommand({"last", "Last", MenuPlace::After(kSetupMenu, "bombsetup")});
+    window->addCommand({"unplaced", "Unplaced", MenuPlace::After(kSetupMenu, "NOSUCHITEM")});
+    const QStringList file = names(kFileMenu);
     EXPECT_EQ(file.count("Printdungeon"), 1);
-    EXPECT_EQ(file.indexOf("Clearmenu") + 1, file.indexOf("CompressSaveMenu"));
-    EXPECT_LT(file.indexOf("CompressSaveMenu"), file.indexOf("Printdungeon"));
+    EXPECT_EQ(file.indexOf("Clearmenu") + 1, file.indexOf("first"));
+    EXPECT_EQ(file.indexOf("first") + 1, file.indexOf("second"));
     EXPECT_EQ(file.indexOf("Printdungeon") + 1, file.indexOf("FILEEXITSEP"));
-    const QStringList image = names("IMAGEMENU");
-    EXPECT_EQ(image.indexOf("test1"), 0);
+    const QStringList image = names(kImageMenu);
     EXPECT_EQ(image.indexOf("extra") + 1, image.indexOf("STGRID")) << "before the named item";
-    EXPECT_EQ(image.last(), "test4");
-    EXPECT_EQ(names("SETUPMENU").last(), "unlisted") << "not in the table: at the end";
-    EXPECT_EQ(window->addCommand({"NOSUCHMENU", "lost", "Lost"}), nullptr);
+    EXPECT_EQ(image.indexOf("STGRID") + 1, image.indexOf("below")) << "after the named item";
+    EXPECT_EQ(names(kSetupMenu), (QStringList{"GENERALSETUP", "bombsetup", "last", "unplaced"}));
+    EXPECT_EQ(window->addCommand({"lost", "Lost", MenuPlace::AtEnd("NOSUCHMENU")}), nullptr);
+
+    // A submenu takes commands of its own.
+    DesignCommand sub{"SUBMENU", "Sub", MenuPlace::Before(kSetupMenu, "last")};
+    sub.submenu = true;
+    QAction* entry = window->addCommand(sub);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->menu(), nullptr);
+    EXPECT_EQ(window->menu("SUBMENU"), entry->menu());
+    window->addCommand({"inside", "Inside", MenuPlace::AtEnd("SUBMENU")});
+    EXPECT_EQ(names("SUBMENU"), QStringList{"inside"});
+    EXPECT_EQ(names(kSetupMenu),
+              (QStringList{"GENERALSETUP", "bombsetup", "SUBMENU", "last", "unplaced"}));
 
     QAction* print = action("Printdungeon");
     EXPECT_EQ(print->shortcutContext(), Qt::WidgetWithChildrenShortcut);
@@ -935,7 +946,11 @@ TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
 {
     QList<int> attached;
     QList<int> ran;
-    RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {}, [&](DesignWindow& w) {
+    RegisterDesignCommand({"loadp",
+                           "&Load Dungeon",
+                           MenuPlace::After(kFileMenu, "CompressSaveMenu"),
+                           {},
+                           [&](DesignWindow& w) {
                                ran.append(w.slot());
                            }});
     RegisterDesignWindowExtension("test", [&](DesignWindow& w) { attached.append(w.slot()); });

@@ -745,13 +745,17 @@ TEST_F(LinkWindowTest, AKindItemWithoutItsCommandKeepsTheMarks)
     item("LSHOWBITMAP")->trigger();
     EXPECT_EQ(checkedItems(), QStringList({"LSHOWBITMAP"}));
 
+    // The kind items are design commands: one registered again runs in the windows after it.
+    DesignWindow* second = nullptr;
     int calls = 0;
-    SetLinkCommandHandler("LPLAYWAV", [&](DesignWindow& w) {
-        EXPECT_EQ(&w, window);
-        ++calls;
-    });
-    item("LPLAYWAV")->trigger();
-    SetLinkCommandHandler("LPLAYWAV", {});
+    RegisterDesignCommand(
+        LinkKindCommand(PlayWave, MenuPlace::AtEnd(kSetupLinkMenu), [&](DesignWindow& w) {
+            EXPECT_EQ(&w, second);
+            ++calls;
+        }));
+    second = OpenDesignWindow();
+    ASSERT_NE(second, nullptr);
+    second->menu(kLinkMenu)->findChild<QAction*>("LPLAYWAV")->trigger();
     EXPECT_EQ(calls, 1);
 }
 
