@@ -34,7 +34,7 @@ LinkEvents::LinkEvents(DesignWindow& window)
     if (m_view) {
         m_filtered = m_view;
         m_view->installEventFilter(this);
-        m_view->setOverlayLayer(CanvasView::EventMarkers,
+        m_view->setOverlayLayer(kEventMarkersLayer,
                                 [this](QPainter& painter) { paintMarkers(painter); });
     }
 }
@@ -43,7 +43,7 @@ LinkEvents::~LinkEvents()
 {
     if (m_view) {
         m_view->removeEventFilter(this);
-        m_view->removeOverlayLayer(CanvasView::EventMarkers);
+        m_view->removeOverlayLayer(kEventMarkersLayer);
     }
 }
 

@@ -486,8 +486,7 @@ TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
     Canvas canvas({20, 20});
     CanvasView view(canvas);
     canvas.dot({5, 5}, kBlack);
-    view.setOverlayLayer(CanvasView::RubberBand,
-                         [](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
+    view.setOverlayLayer({"dot", 1}, [](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.size(), QSize(20, 20));
     EXPECT_EQ(shown.pixel(5, 5), kBlack);
@@ -500,35 +499,41 @@ TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
     EXPECT_EQ(view.objectName(), "Picture1");
 }
 
-TEST(CanvasView, OverlayLayersPaintInTheirFixedOrderWhoeverSetsThemFirst)
+TEST(CanvasView, OverlayLayersPaintByDepthWhoeverSetsThemFirst)
 {
+    const OverlayLayer markers{"markers", 10};
+    const OverlayLayer cursor{"cursor", 40};
     Canvas canvas({20, 20});
     CanvasView view(canvas);
     auto shownAt = [&](int x, int y) {
         return view.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
     };
     // The tool cursor is set first yet lies above the markers; a layer's pen does not leak.
-    view.setOverlayLayer(CanvasView::ToolCursor, [](QPainter& p) {
+    view.setOverlayLayer(cursor, [](QPainter& p) {
         p.fillRect(4, 4, 4, 4, QColor(kRed));
         p.setPen(QColor(kRed));
     });
-    view.setOverlayLayer(CanvasView::EventMarkers, [](QPainter& p) {
+    view.setOverlayLayer(markers, [](QPainter& p) {
         p.fillRect(6, 6, 4, 4, QColor(kBlack));
         p.drawPoint(15, 15);
     });
     EXPECT_EQ(shownAt(7, 7), kRed);
     EXPECT_EQ(shownAt(9, 9), kBlack);
     EXPECT_EQ(shownAt(15, 15), kBlack) << "the markers' default pen, not the cursor's";
+    // Set last, a layer of a depth between them goes between them.
+    view.setOverlayLayer({"between", 20}, [](QPainter& p) { p.fillRect(7, 7, 2, 2, Qt::green); });
+    EXPECT_EQ(shownAt(7, 7), kRed);
+    EXPECT_EQ(shownAt(8, 8), 0xff00ff00u);
+    view.removeOverlayLayer({"between", 20});
 
     // Replacing and removing touch only the owner's layer.
-    view.setOverlayLayer(CanvasView::ToolCursor,
-                         [](QPainter& p) { p.fillRect(0, 0, 2, 2, QColor(kRed)); });
+    view.setOverlayLayer(cursor, [](QPainter& p) { p.fillRect(0, 0, 2, 2, QColor(kRed)); });
     EXPECT_EQ(shownAt(7, 7), kBlack);
     EXPECT_EQ(shownAt(1, 1), kRed);
-    view.removeOverlayLayer(CanvasView::ToolCursor);
+    view.removeOverlayLayer(cursor);
     EXPECT_EQ(shownAt(1, 1), kWhite);
-    EXPECT_TRUE(view.hasOverlayLayer(CanvasView::EventMarkers));
-    EXPECT_FALSE(view.hasOverlayLayer(CanvasView::ToolCursor));
+    EXPECT_TRUE(view.hasOverlayLayer(markers));
+    EXPECT_FALSE(view.hasOverlayLayer(cursor));
 }
 
 TEST(CanvasView, HandsOnMouseAndKeysInCanvasPixels)

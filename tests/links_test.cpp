@@ -31,9 +31,10 @@
 #include "tables/table_model.h"
 #include "tables/table_result.h"
 #include "test_files.h"
+#include "tools/rubber_band_tool.h"
 #include "tools/tool_selection.h"
-#include "watched_fifo.h"
 #include "unprivileged.h"
+#include "watched_fifo.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -937,7 +938,7 @@ TEST_F(LinkWindowTest, TheEventAreaToolMakesAnEventFromPressToRelease)
     ScriptedPrompter prompts;
     SelectTool(ToolKind::EventArea);
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(80, 90));
-    EXPECT_TRUE(view->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_TRUE(view->hasOverlayLayer(kRubberBandLayer));
     QTest::mouseMove(view, QPoint(50, 60));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(events->table().marker(0), QRect(30, 40, 50, 50));
@@ -1003,7 +1004,7 @@ TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
     EXPECT_TRUE(prompts.boxes.isEmpty());
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(prompts.texts(), QStringList({"Can not Create anymore Events"}));
-    EXPECT_FALSE(view->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_FALSE(view->hasOverlayLayer(kRubberBandLayer));
     EXPECT_EQ(events->table().pendingSlot(), -1);
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(150, 150));
     EXPECT_EQ(events->table().SlotFree(), slotFree({0, 0}));

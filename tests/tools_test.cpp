@@ -21,6 +21,7 @@
 #include "tools/font_chooser.h"
 #include "tools/magnifier_cells.h"
 #include "tools/magnifier_panel.h"
+#include "tools/rubber_band_tool.h"
 #include "tools/tool_host.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_palette.h"
@@ -425,11 +426,11 @@ TEST_F(ToolsTest, LineMakeLeavesOneLineAfterSeveralMoves)
     move(QPointF(10, 10), Qt::NoButton);
     press(QPointF(10, 10));
     move(QPointF(50, 20));
-    EXPECT_TRUE(window->canvasView()->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_TRUE(window->canvasView()->hasOverlayLayer(kRubberBandLayer));
     EXPECT_EQ(countNot(image(), kWhite), 0) << "the rubber band is no part of the image";
     move(QPointF(60, 40));
     release(QPointF(60, 40));
-    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(kRubberBandLayer));
     EXPECT_EQ(image(), lineAlone(image().size(), QPointF(10, 10), QPointF(60, 40), kRed));
     EXPECT_EQ(pixel(10, 10), kRed);
     EXPECT_EQ(pixel(30, 15), kWhite); // on the way to (50, 20)
@@ -839,7 +840,7 @@ TEST_F(ToolsTest, EventAreaToolHandsItsRectangleToTheHooks)
     EXPECT_EQ(finished[0], qMakePair(QPoint(30, 40), QPoint(10, 21)));
     EXPECT_EQ(countNot(image(), kWhite), 0);
     EXPECT_FALSE(modified());
-    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(kRubberBandLayer));
 }
 
 TEST_F(ToolsTest, LinkGuardSwallowsOnePress)

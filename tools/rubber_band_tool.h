@@ -6,6 +6,9 @@ class QPainter;
 
 namespace orvane {
 
+/** The preview of a shape being dragged: above the event markers, below the tool cursor. */
+inline constexpr OverlayLayer kRubberBandLayer{"rubber band", 20};
+
 /**
  * Tools that drag a shape from the press point: the preview lives in the overlay and leaves no
  * trace; only finish() draws into the canvas, at the release.

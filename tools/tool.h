@@ -53,8 +53,8 @@ public:
     virtual void setModified() = 0;
     virtual bool snapToGrid() const = 0;
 
-    virtual void setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter) = 0;
-    virtual void removeOverlay(CanvasView::OverlayLayer layer) = 0;
+    virtual void setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter) = 0;
+    virtual void removeOverlay(const OverlayLayer& layer) = 0;
     /** Repaints the canvas at once. */
     virtual void refresh() = 0;
 

@@ -40,6 +40,9 @@ namespace {
 
 const char* const kHostName = "ToolHost";
 
+/** The magnifier frame Shape2: above the rubber band, below the tool cursor. */
+constexpr OverlayLayer kMagnifierFrameLayer{"magnifier frame", 30};
+
 ToolEvent toolEvent(const QMouseEvent* event)
 {
     return {event->position(), event->button(), event->buttons(), event->modifiers()};
@@ -106,7 +109,7 @@ ToolHost::ToolHost(DesignWindow& window)
             ruler->installEventFilter(this);
         }
     }
-    setOverlay(CanvasView::MagnifierFrame, [this](QPainter& p) {
+    setOverlay(kMagnifierFrameLayer, [this](QPainter& p) {
         if (!m_frameShown)
             return;
         p.setPen(QPen(Qt::black, 1));
@@ -159,12 +162,12 @@ bool ToolHost::snapToGrid() const
     return m_window.snapToGrid();
 }
 
-void ToolHost::setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter)
+void ToolHost::setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter)
 {
     view().setOverlayLayer(layer, std::move(painter));
 }
 
-void ToolHost::removeOverlay(CanvasView::OverlayLayer layer)
+void ToolHost::removeOverlay(const OverlayLayer& layer)
 {
     view().removeOverlayLayer(layer);
 }

@@ -70,8 +70,8 @@ public:
     DrawingState& state() override;
     void setModified() override;
     bool snapToGrid() const override;
-    void setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter) override;
-    void removeOverlay(CanvasView::OverlayLayer layer) override;
+    void setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter) override;
+    void removeOverlay(const OverlayLayer& layer) override;
     void refresh() override;
     QRect toolCursorRect() const override;
     void showToolCursor(QSize size, const QImage& picture = {}) override;
