@@ -19,11 +19,11 @@
 #include "links/wave_sound.h"
 #include "tables/table_links.h"
 #include "tables/tables_feature.h"
-#include "tools/event_area_tool.h"
 #include "tools/graphics_library.h"
 #include "tools/graphics_provider.h"
 #include "tools/image_operations.h"
 #include "tools/item_catalogue.h"
+#include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_feature.h"
 
@@ -66,7 +66,7 @@ void ResetProgramState()
     ResetWindowOpeners();
     ResetDesignRegistrations();
     ResetTableLinkParts();
-    SetEventAreaHooks({});
+    ResetTools();
     SetLinkFileHandlers({}, {});
     RegisterFeatures();
 }

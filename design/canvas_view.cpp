@@ -51,6 +51,11 @@ void CanvasView::refresh()
     repaint();
 }
 
+void CanvasView::refresh(const QRect& area)
+{
+    repaint(area);
+}
+
 QSize CanvasView::sizeHint() const
 {
     return m_canvas.size();

@@ -43,6 +43,8 @@ public:
     bool hasOverlayLayer(const OverlayLayer& layer) const;
     /** Repaints at once, as a picture box refresh does. */
     void refresh();
+    /** Repaints area (canvas pixels) at once. */
+    void refresh(const QRect& area);
 
     QSize sizeHint() const override;
 

@@ -52,6 +52,12 @@ LinkEvents* LinkEvents::of(const DesignWindow& window)
     return window.findChild<LinkEvents*>(kObjectName, Qt::FindDirectChildrenOnly);
 }
 
+LinkEvents* LinkEvents::onCanvas(const QWidget& canvasWidget)
+{
+    const auto* window = qobject_cast<const DesignWindow*>(canvasWidget.parentWidget());
+    return window ? of(*window) : nullptr;
+}
+
 QMenu* LinkEvents::linkMenu() const
 {
     return m_window.menu(kLinkMenu);

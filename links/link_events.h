@@ -38,6 +38,8 @@ public:
 
     /** The events of window, or nullptr for a window made before the feature was registered. */
     static LinkEvents* of(const DesignWindow& window);
+    /** The events of the design window whose canvas widget that is, or nullptr. */
+    static LinkEvents* onCanvas(const QWidget& canvasWidget);
 
     DesignWindow& window() const { return m_window; }
     EventTable& table() { return m_table; }

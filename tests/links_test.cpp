@@ -650,7 +650,7 @@ protected:
 
     void TearDown() override
     {
-        SelectTool(ToolKind::Draw);
+        SelectTool("DRAW");
         drawingState().LinkGuard = 0;
         SetDesignArea(nullptr);
         delete area;
@@ -936,7 +936,7 @@ TEST_F(LinkWindowTest, SaveAndLoadGoThroughTheWindowAndADamagedFileIsTold)
 TEST_F(LinkWindowTest, TheEventAreaToolMakesAnEventFromPressToRelease)
 {
     ScriptedPrompter prompts;
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(80, 90));
     EXPECT_TRUE(view->hasOverlayLayer(kRubberBandLayer));
     QTest::mouseMove(view, QPoint(50, 60));
@@ -961,7 +961,7 @@ TEST_F(LinkWindowTest, TheEventAreaToolMakesAnEventFromPressToRelease)
 
 TEST_F(LinkWindowTest, ThePressThatEndsALinkCommandMakesNoEvent)
 {
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     drawingState().LinkGuard = 1;
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 40));
@@ -973,9 +973,9 @@ TEST_F(LinkWindowTest, ThePressThatEndsALinkCommandMakesNoEvent)
 TEST_F(LinkWindowTest, APressWhoseToolChangedBeforeTheReleaseLeavesNoEventToUse)
 {
     ScriptedPrompter prompts;
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
-    SelectTool(ToolKind::Draw);
+    SelectTool("DRAW");
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 40));
     ASSERT_EQ(events->table().pendingSlot(), 0);
     ASSERT_TRUE(linkMenuEnabled());
@@ -995,7 +995,7 @@ TEST_F(LinkWindowTest, APressWhoseToolChangedBeforeTheReleaseLeavesNoEventToUse)
 TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
 {
     ScriptedPrompter prompts;
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     events->table().CreationCount = 200;
     for (int i = 0; i < 2; ++i) {
         QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10 + 30 * i));
@@ -2003,7 +2003,7 @@ protected:
             if (qobject_cast<BitmapViewer*>(w))
                 delete w;
         }
-        SelectTool(ToolKind::Draw);
+        SelectTool("DRAW");
         drawingState().LinkGuard = 0;
         SetWaitOwner(nullptr);
         SetDesignArea(nullptr);

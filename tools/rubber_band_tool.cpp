@@ -4,12 +4,6 @@
 
 namespace orvane {
 
-QPoint ToolEvent::rounded() const
-{
-    return QPoint(static_cast<int>(std::nearbyint(pos.x())),
-                  static_cast<int>(std::nearbyint(pos.y())));
-}
-
 void RubberBandTool::press(const ToolEvent& event)
 {
     if (!takes(event.button))

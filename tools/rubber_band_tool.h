@@ -23,9 +23,6 @@ public:
     void release(const ToolEvent& event) override;
     void deactivate() override;
 
-    bool dragging() const { return m_dragging; }
-    QPointF currentPoint() const { return m_current; }
-
 protected:
     /** Whether a press or release of button drives the band (the left button unless told). */
     virtual bool takes(Qt::MouseButton button) const { return button == Qt::LeftButton; }
