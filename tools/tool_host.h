@@ -36,7 +36,7 @@ public:
     void canvasMouseUp(const ToolEvent& event);
     /** Arrow keys move the pointer one canvas pixel; other keys do nothing here. */
     void canvasKeyDown(int key);
-    /** Typed text for the current tool (LETTER). */
+    /** Typed text for the current tool. */
     void canvasKeyPress(const QString& text);
     /** A move over a ruler (the horizontal one, or else the vertical) at pos in ruler pixels. */
     void rulerMouseMove(bool horizontal, QPoint pos);
