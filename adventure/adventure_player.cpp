@@ -4,6 +4,7 @@
 #include "adventure/adventure_text.h"
 #include "adventure/value_picker.h"
 #include "adventure/variable_files.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/random.h"
 #include "common/text_lines.h"
@@ -38,7 +39,7 @@ AdventurePlayer::AdventurePlayer(QWidget* parent)
     : QWidget(parent), m_currentFile(kFirstAdventureFile), m_choices(new QListWidget(this)),
       m_storyBox(new QPlainTextEdit(this))
 {
-    setObjectName(QStringLiteral("FileViewer"));
+    setObjectName(kAdventurePlayerName);
     setWindowTitle(QStringLiteral("Adventure Maker"));
 
     m_choices->setObjectName(QStringLiteral("List1"));
@@ -177,7 +178,7 @@ void AdventurePlayer::viewChoice()
 void AdventurePlayer::showVariableControl()
 {
     frame()->hide();
-    ShowNamedWindow(QStringLiteral("Form42"));
+    ShowNamedWindow(kVariableControlCenterName);
 }
 
 void AdventurePlayer::loadStoryBox()

@@ -2,6 +2,7 @@
 
 #include "adventure/adventure_player.h"
 #include "adventure/variable_control_center.h"
+#include "common/object_names.h"
 #include "common/window_openers.h"
 #include "common/window_placement.h"
 #include "design/design_windows.h"
@@ -110,8 +111,8 @@ VariableControlCenter* variableControlCenter()
 
 void RegisterAdventureWindows()
 {
-    RegisterWindowOpener(QStringLiteral("FileViewer"), [] { ShowAdventurePlayer(); });
-    RegisterWindowOpener(QStringLiteral("Form42"), [] { ShowVariableControlCenter(); });
+    RegisterWindowOpener(kAdventurePlayerName, [] { ShowAdventurePlayer(); });
+    RegisterWindowOpener(kVariableControlCenterName, [] { ShowVariableControlCenter(); });
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "adventure/variable_control_center.h"
 
 #include "adventure/variable_files.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/twips.h"
 
@@ -61,7 +62,7 @@ VariableControlCenter::VariableControlCenter(QWidget* parent)
     : QWidget(parent), m_variables(new QListWidget(this)), m_values(new QListWidget(this)),
       m_panel(new QWidget(this)), m_pages(new QStackedLayout)
 {
-    setObjectName(QStringLiteral("Form42"));
+    setObjectName(kVariableControlCenterName);
     setWindowTitle(QStringLiteral("Variable Control Center"));
 
     m_variables->setObjectName(QStringLiteral("List1"));

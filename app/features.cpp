@@ -15,16 +15,15 @@
 #include "design/dungeon_file.h"
 #include "design/printing.h"
 #include "filedialog/directory_listing.h"
-#include "links/link_menu.h"
 #include "links/links_feature.h"
 #include "links/wave_sound.h"
 #include "tables/table_links.h"
 #include "tables/tables_feature.h"
-#include "tools/event_area_tool.h"
 #include "tools/graphics_library.h"
 #include "tools/graphics_provider.h"
 #include "tools/image_operations.h"
 #include "tools/item_catalogue.h"
+#include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_feature.h"
 
@@ -66,9 +65,8 @@ void ResetProgramState()
     // The registrations, emptied and made again as at start.
     ResetWindowOpeners();
     ResetDesignRegistrations();
-    ResetLinkCommandHandlers();
     ResetTableLinkParts();
-    SetEventAreaHooks({});
+    ResetTools();
     SetLinkFileHandlers({}, {});
     RegisterFeatures();
 }

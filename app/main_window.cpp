@@ -3,14 +3,15 @@
 #include "app/app_icon.h"
 #include "app/setup_dialog.h"
 #include "common/design_registry.h"
-#include "design/design_windows.h"
 #include "common/dialog_wait.h"
 #include "common/drawing_state.h"
 #include "common/help_launcher.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/design_window.h"
+#include "design/design_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@ namespace orvane {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(this))
 {
-    setObjectName(QStringLiteral("MDIForm1"));
+    setObjectName(kMainWindowName);
     setWindowTitle(kProgramTitle);
     setWindowIcon(AppIcon());
     setGeometry(TwipsRect(1170, 2730, 7365, 4020));
@@ -37,12 +38,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_area(new QMdiAr
 
     SetDesignArea(m_area);
     SetWaitOwner(this);
-    RegisterWindowOpener(QStringLiteral("Form4"), [this] { showSetup(); });
+    RegisterWindowOpener(kSetupDialogName, [this] { showSetup(); });
 }
 
 MainWindow::~MainWindow()
 {
-    UnregisterWindowOpener(QStringLiteral("Form4"));
+    UnregisterWindowOpener(kSetupDialogName);
     // Design windows die with the area; the registry must not keep pointing at them.
     designRegistry().clear();
 }
@@ -64,8 +65,8 @@ void MainWindow::buildMenus()
     auto* setup = new QMenu(QStringLiteral("&Setup"), this);
     setup->setObjectName(QStringLiteral("SETUPMENU"));
     setup->addAction(action("GENERALSETUP", QStringLiteral("General"), [this] { showSetup(); }));
-    setup->addAction(action("BOMBSTUP", QStringLiteral("Bomb"),
-                            [] { ShowNamedWindow(QStringLiteral("Form8")); }));
+    setup->addAction(
+        action("BOMBSTUP", QStringLiteral("Bomb"), [] { ShowNamedWindow(kBombDialogName); }));
 
     // Help is a command of the menu bar itself, with no submenu.
     QAction* help = action("helcp", QStringLiteral("&Help"), [] { StartHelp(); });
@@ -103,8 +104,8 @@ void MainWindow::load()
     // Until the tools palette gives its own, its fill colour and font are the defaults.
     StartDrawingState(Qt::black, QApplication::font(), Qt::black);
     // The palettes are shown as soon as they exist (their own windows register themselves).
-    for (const char* palette : {"Form1", "Form6", "Form7"}) {
-        ShowNamedWindow(QLatin1String(palette));
+    for (const QString& palette : {kToolsPaletteName, kColorsWindowName, kFillLineWindowName}) {
+        ShowNamedWindow(palette);
         QCoreApplication::processEvents();
     }
     DesignRegistry& registry = designRegistry();

@@ -1,11 +1,12 @@
 #include "app/setup_dialog.h"
 
-#include "design/design_windows.h"
 #include "common/number_text.h"
+#include "common/object_names.h"
 #include "common/profile.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "design/design_window.h"
+#include "design/design_windows.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -50,7 +51,7 @@ SetupDialog::SetupDialog(QWidget* parent)
       m_offset(makeBox("Text3", this)), m_spacing(makeBox("Text4", this)),
       m_steps(makeBox("Text5", this)), m_printerScale(makeBox("Text6", this))
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(kSetupDialogName);
     setWindowTitle(QStringLiteral("Setup"));
     setModal(false);
 

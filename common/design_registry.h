@@ -12,7 +12,6 @@ struct DocumentRecord
 {
     bool Free = false;     ///< the slot's window was closed; the slot may be reused
     bool Modified = false; ///< the dungeon changed since it was last saved
-    qint32 Spare = 0;      ///< kept for the record's layout; unused
 };
 
 /**

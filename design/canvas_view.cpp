@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orvane {
 
 CanvasView::CanvasView(Canvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas)
@@ -20,21 +22,38 @@ CanvasView::CanvasView(Canvas& canvas, QWidget* parent) : QWidget(parent), m_can
     connect(&canvas, &Canvas::changed, this, [this](const QRect& area) { update(area); });
 }
 
-void CanvasView::setOverlayLayer(OverlayLayer layer, OverlayPainter painter)
+void CanvasView::setOverlayLayer(const OverlayLayer& layer, OverlayPainter painter)
 {
-    m_layers.insert(layer, std::move(painter));
+    const QString name = QLatin1String(layer.name);
+    m_layers.removeIf([&](const Layer& l) { return l.name == name; });
+    const auto at = std::find_if(m_layers.begin(), m_layers.end(),
+                                 [&](const Layer& l) { return l.depth > layer.depth; });
+    m_layers.insert(at, {name, layer.depth, std::move(painter)});
     update();
 }
 
-void CanvasView::removeOverlayLayer(OverlayLayer layer)
+void CanvasView::removeOverlayLayer(const OverlayLayer& layer)
 {
-    if (m_layers.remove(layer))
+    const QString name = QLatin1String(layer.name);
+    if (m_layers.removeIf([&](const Layer& l) { return l.name == name; }) > 0)
         update();
+}
+
+bool CanvasView::hasOverlayLayer(const OverlayLayer& layer) const
+{
+    const QString name = QLatin1String(layer.name);
+    return std::any_of(m_layers.begin(), m_layers.end(),
+                       [&](const Layer& l) { return l.name == name; });
 }
 
 void CanvasView::refresh()
 {
     repaint();
+}
+
+void CanvasView::refresh(const QRect& area)
+{
+    repaint(area);
 }
 
 QSize CanvasView::sizeHint() const
@@ -48,9 +67,9 @@ void CanvasView::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     painter.fillRect(area, Qt::white);
     painter.drawImage(area.topLeft(), m_canvas.drawn(), area);
-    for (const OverlayPainter& layer : std::as_const(m_layers)) {
+    for (const Layer& layer : std::as_const(m_layers)) {
         painter.save();
-        layer(painter);
+        layer.paint(painter);
         painter.restore();
     }
 }
@@ -73,11 +92,6 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 void CanvasView::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event);
-}
-
-void CanvasView::keyReleaseEvent(QKeyEvent* event)
-{
-    emit keyReleased(event);
 }
 
 } // namespace orvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMap>
+#include <QList>
 #include <QWidget>
 #include <functional>
 
@@ -9,6 +9,16 @@ class QPainter;
 namespace orvane {
 
 class Canvas;
+
+/**
+ * One layer of the canvas's overlay, named by the feature that draws it. Layers paint in
+ * rising depth whoever sets them first; each feature picks the depth of its own.
+ */
+struct OverlayLayer
+{
+    const char* name;
+    int depth;
+};
 
 /**
  * The canvas widget Picture1: shows the canvas's drawn image one canvas pixel to one screen
@@ -23,25 +33,18 @@ public:
     /** Paints in canvas pixels over the drawn image. */
     using OverlayPainter = std::function<void(QPainter&)>;
 
-    /** The overlay's layers, painted in this order (each owner sets and removes its own). */
-    enum OverlayLayer : int
-    {
-        EventMarkers,
-        RubberBand,
-        MagnifierFrame,
-        ToolCursor,
-    };
-
     explicit CanvasView(Canvas& canvas, QWidget* parent = nullptr);
 
     Canvas& canvas() const { return m_canvas; }
 
-    /** Sets the painter of layer (replacing the one it had) and repaints. */
-    void setOverlayLayer(OverlayLayer layer, OverlayPainter painter);
-    void removeOverlayLayer(OverlayLayer layer);
-    bool hasOverlayLayer(OverlayLayer layer) const { return m_layers.contains(layer); }
+    /** Sets the painter of layer (replacing the one of its name) and repaints. */
+    void setOverlayLayer(const OverlayLayer& layer, OverlayPainter painter);
+    void removeOverlayLayer(const OverlayLayer& layer);
+    bool hasOverlayLayer(const OverlayLayer& layer) const;
     /** Repaints at once, as a picture box refresh does. */
     void refresh();
+    /** Repaints area (canvas pixels) at once. */
+    void refresh(const QRect& area);
 
     QSize sizeHint() const override;
 
@@ -50,7 +53,6 @@ signals:
     void mouseMoved(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
     void keyPressed(QKeyEvent* event);
-    void keyReleased(QKeyEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,11 +60,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    struct Layer
+    {
+        QString name;
+        int depth;
+        OverlayPainter paint;
+    };
+
     Canvas& m_canvas;
-    QMap<OverlayLayer, OverlayPainter> m_layers; // ordered by layer
+    QList<Layer> m_layers; // by depth
 };
 
 } // namespace orvane

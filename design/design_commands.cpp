@@ -2,9 +2,7 @@
 
 #include "design/design_window.h"
 
-#include <QHash>
 #include <QList>
-#include <QStringList>
 
 namespace orvane {
 
@@ -29,21 +27,6 @@ QList<Extension>& extensions()
 }
 
 } // namespace
-
-const QStringList& DesignMenuTable(const QString& menu)
-{
-    static const QHash<QString, QStringList> table = {
-        {kFileMenu,
-         {"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu", "loadp",
-          "PrinterSEtupMenuoptions", "Printdungeon", kFileExitSeparator, "xit"}},
-        {kImageMenu, {"test1", "STGRID", "test2", "event", "UPDATEOPTION", "MIRRORIMAGE", "test4"}},
-        {kWindowMenu, {"TOLLS", "FILLLINESTYLES", "COLORSWINDOWS"}},
-        {kSetupMenu, {"GENERALSETUP", "bombsetup"}},
-    };
-    static const QStringList none;
-    const auto it = table.find(menu);
-    return it == table.end() ? none : *it;
-}
 
 void RegisterDesignCommand(DesignCommand command)
 {

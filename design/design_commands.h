@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/object_names.h"
+
 #include <QKeySequence>
 #include <QString>
 
@@ -9,30 +11,36 @@ namespace orvane {
 
 class DesignWindow;
 
-/** Object names of the design window's menus, for DesignCommand::menu. */
-inline const QString kFileMenu = QStringLiteral("FILEMENU");
-inline const QString kImageMenu = QStringLiteral("IMAGEMENU");
-inline const QString kLinkMenu = QStringLiteral("LINKMENU");
-inline const QString kWindowMenu = QStringLiteral("WINDOWMENU");
-inline const QString kSetupMenu = QStringLiteral("SETUPMENU");
-/** The separator above File > Exit. */
-inline const QString kFileExitSeparator = QStringLiteral("FILEEXITSEP");
+/**
+ * Where a command goes: into the design window's menu (or submenu) of that object name, right
+ * after or before one of its items, or at its end. An item the window lacks (its feature is
+ * not registered) puts the command at the end as well.
+ */
+struct MenuPlace
+{
+    QString menu;
+    QString item = {};
+    bool before = false;
+
+    static MenuPlace AtEnd(const QString& menu) { return {menu}; }
+    static MenuPlace After(const QString& menu, const QString& item) { return {menu, item}; }
+    static MenuPlace Before(const QString& menu, const QString& item) { return {menu, item, true}; }
+};
 
 /**
- * A design-window command that a feature keeps in its own files. Registered once, it is
- * added to every design window opened afterwards, at its place in the menu table: before the
- * item named `before`, or, when that is empty, where the table of the window's menus puts
- * `name` (after the menu's last item when the table does not name it).
+ * A design-window command that a feature keeps in its own files, and says where it goes.
+ * Registered once, it is added to every design window opened afterwards, at its place.
  */
 struct DesignCommand
 {
-    QString menu;
     QString name;
     QString caption;
+    MenuPlace place;
     QKeySequence shortcut = {};
     std::function<void(DesignWindow&)> handler = {};
-    QString before = {};
     bool checkable = false;
+    /** A submenu, which other commands name as their menu; it has no handler. */
+    bool submenu = false;
 };
 
 /** Adds command to every design window opened from now on; a second one of its name replaces it. */
@@ -52,8 +60,5 @@ void ResetDesignRegistrations();
 
 /** Applies every registration to window, in the order they were made. */
 void ApplyDesignRegistrations(DesignWindow& window);
-
-/** The item names of a menu in menu-table order, items owned by other features included. */
-const QStringList& DesignMenuTable(const QString& menu);
 
 } // namespace orvane

@@ -1,8 +1,8 @@
 #include "design/design_window.h"
 
 #include "common/design_registry.h"
-#include "design/design_windows.h"
 #include "common/help_launcher.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/twips.h"
@@ -10,6 +10,7 @@
 #include "common/window_openers.h"
 #include "design/canvas_view.h"
 #include "design/design_commands.h"
+#include "design/design_windows.h"
 #include "design/ruler.h"
 
 #include <QAction>
@@ -65,11 +66,11 @@ int rulerOrigin(int canvasTwips, int rulerTwips)
     return toPixels(canvasTwips - rulerTwips);
 }
 
-QLabel* makeRuler(QWidget* parent, const char* name, Qt::Orientation orientation, QRect twips,
+QLabel* makeRuler(QWidget* parent, const QString& name, Qt::Orientation orientation, QRect twips,
                   int origin)
 {
     auto* ruler = new QLabel(parent);
-    ruler->setObjectName(QLatin1String(name));
+    ruler->setObjectName(name);
     const QSize px = toPixels(twips).size();
     const bool horizontal = orientation == Qt::Horizontal;
     ruler->setPixmap(
@@ -79,10 +80,11 @@ QLabel* makeRuler(QWidget* parent, const char* name, Qt::Orientation orientation
     return ruler;
 }
 
-QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, int max)
+QScrollBar* makeScrollBar(QWidget* parent, const QString& name, Qt::Orientation orientation,
+                          int max)
 {
     auto* bar = new QScrollBar(orientation, parent);
-    bar->setObjectName(QLatin1String(name));
+    bar->setObjectName(name);
     bar->setRange(0, max);
     bar->setSingleStep(kSmallChange);
     bar->setPageStep(kLargeChange);
@@ -112,12 +114,12 @@ DesignWindow::DesignWindow(int slot, QWidget* parent)
 void DesignWindow::createControls()
 {
     m_view = new CanvasView(m_canvas, this);
-    m_hRuler =
-        makeRuler(this, "Picture5", Qt::Horizontal, kHRuler, rulerOrigin(kCanvasLeft, kHRuler.x()));
-    m_vRuler =
-        makeRuler(this, "Picture6", Qt::Vertical, kVRuler, rulerOrigin(kCanvasTop, kVRuler.y()));
-    m_hScroll = makeScrollBar(this, "HScroll1", Qt::Horizontal, kHScrollMax);
-    m_vScroll = makeScrollBar(this, "VScroll1", Qt::Vertical, kVScrollMax);
+    m_hRuler = makeRuler(this, kHorizontalRulerName, Qt::Horizontal, kHRuler,
+                         rulerOrigin(kCanvasLeft, kHRuler.x()));
+    m_vRuler = makeRuler(this, kVerticalRulerName, Qt::Vertical, kVRuler,
+                         rulerOrigin(kCanvasTop, kVRuler.y()));
+    m_hScroll = makeScrollBar(this, kHorizontalScrollName, Qt::Horizontal, kHScrollMax);
+    m_vScroll = makeScrollBar(this, kVerticalScrollName, Qt::Vertical, kVScrollMax);
     connect(m_hScroll, &QScrollBar::valueChanged, this, &DesignWindow::horizontalScrolled);
     connect(m_vScroll, &QScrollBar::valueChanged, this, &DesignWindow::verticalScrolled);
     connect(&m_canvas, &Canvas::resized, this, &DesignWindow::fitScrollRanges);
@@ -131,7 +133,7 @@ void DesignWindow::createControls()
 
     // The magnifier panel lies on the canvas, hidden until the magnifier shows it.
     m_magnifier = new QWidget(m_view);
-    m_magnifier->setObjectName(QStringLiteral("Picture9"));
+    m_magnifier->setObjectName(kMagnifierPanelName);
     m_magnifier->hide();
 
     // The rulers stay above the canvas that scrolls under them; the bars above everything.
@@ -149,55 +151,67 @@ QMenu* DesignWindow::menu(const QString& objectName) const
         if (m->objectName() == objectName)
             return m;
     }
+    for (QMenu* m : m_menus) {
+        if (auto* sub = m->findChild<QMenu*>(objectName))
+            return sub;
+    }
     return nullptr;
 }
 
 namespace {
 
+/** The item called name: a command, or the entry of a submenu of that name. */
 QAction* findItem(const QMenu* menu, const QString& name)
 {
     for (QAction* a : menu->actions()) {
-        if (a->objectName() == name)
+        if (a->objectName() == name || (a->menu() && a->menu()->objectName() == name))
             return a;
     }
     return nullptr;
 }
 
-/** The item that an item called name goes before: the first one that the table puts after it. */
-QAction* placeInTable(const QMenu* menu, const QStringList& table, const QString& name)
+/** The item that a command placed at place goes before; nullptr for the menu's end. */
+QAction* itemBefore(const QMenu* menu, const MenuPlace& place)
 {
-    const qsizetype at = table.indexOf(name);
-    if (at < 0)
-        return nullptr;
-    for (QAction* a : menu->actions()) {
-        if (table.indexOf(a->objectName()) > at)
-            return a;
-    }
-    return nullptr;
+    QAction* next = place.item.isEmpty() ? nullptr : findItem(menu, place.item);
+    if (!next || place.before)
+        return next;
+    const QList<QAction*> items = menu->actions();
+    const qsizetype at = items.indexOf(next);
+    return at + 1 < items.size() ? items[at + 1] : nullptr;
 }
 
 } // namespace
 
 QAction* DesignWindow::addCommand(const DesignCommand& command)
 {
-    QMenu* target = menu(command.menu);
+    QMenu* target = menu(command.place.menu);
     if (!target)
         return nullptr;
     // One item per name: a command added again replaces the one before.
-    delete findItem(target, command.name);
-    auto* action = new QAction(command.caption, this);
-    action->setObjectName(command.name);
-    action->setShortcut(command.shortcut);
-    action->setCheckable(command.checkable);
-    // Several design windows live in one main window: each one's shortcuts work inside it.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    if (command.handler)
-        connect(action, &QAction::triggered, this, [this, h = command.handler] { h(*this); });
-    QAction* before = command.before.isEmpty()
-                          ? placeInTable(target, DesignMenuTable(command.menu), command.name)
-                          : findItem(target, command.before);
-    target->insertAction(before, action);
-    addAction(action);
+    if (QAction* old = findItem(target, command.name)) {
+        if (old->menu())
+            delete old->menu();
+        else
+            delete old;
+    }
+    QAction* action = nullptr;
+    if (command.submenu) {
+        auto* sub = new QMenu(command.caption, target);
+        sub->setObjectName(command.name);
+        action = sub->menuAction();
+    } else {
+        action = new QAction(command.caption, target);
+        action->setObjectName(command.name);
+        action->setShortcut(command.shortcut);
+        action->setCheckable(command.checkable);
+        // Several design windows live in one main window: each one's shortcuts work inside it.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (command.handler)
+            connect(action, &QAction::triggered, this, [this, h = command.handler] { h(*this); });
+        addAction(action);
+    }
+    target->insertAction(itemBefore(target, command.place), action);
     return action;
 }
 
@@ -209,9 +223,9 @@ void DesignWindow::createMenus()
         m_menus.append(m);
         return m;
     };
-    auto item = [this](const QString& menu, const char* name, const QString& caption,
+    auto item = [this](const QString& menu, const QString& name, const QString& caption,
                        void (DesignWindow::*handler)(), const QKeySequence& shortcut = {}) {
-        DesignCommand c{menu, QLatin1String(name), caption, shortcut};
+        DesignCommand c{name, caption, MenuPlace::AtEnd(menu), shortcut};
         if (handler)
             c.handler = [handler](DesignWindow& w) { (w.*handler)(); };
         return addCommand(c);
@@ -221,12 +235,12 @@ void DesignWindow::createMenus()
     item(kFileMenu, "NEWWINDOW", QStringLiteral("&New"), &DesignWindow::newWindow);
     item(kFileMenu, "regrid", QStringLiteral("&Regrid"), &DesignWindow::regrid);
     item(kFileMenu, "OCTGRID", QStringLiteral("&OctGrid"), &DesignWindow::octGrid);
-    item(kFileMenu, "Clearmenu", QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
+    item(kFileMenu, kClearCommand, QStringLiteral("&Clear"), &DesignWindow::clearCanvas);
     menu(kFileMenu)->addSeparator()->setObjectName(kFileExitSeparator);
     item(kFileMenu, "xit", QStringLiteral("Exit"), &DesignWindow::exitWindow);
 
     makeMenu(kImageMenu, QStringLiteral("&Image"));
-    m_snap = item(kImageMenu, "STGRID", QStringLiteral("&Snap To Grid"), nullptr,
+    m_snap = item(kImageMenu, kSnapToGridCommand, QStringLiteral("&Snap To Grid"), nullptr,
                   QKeySequence(Qt::CTRL | Qt::Key_G));
     m_snap->setCheckable(true);
     m_snap->setChecked(true);
@@ -491,29 +505,29 @@ void DesignWindow::showToolsPalette()
 {
     // A maximized design window would cover the palette.
     showFrameNormal();
-    ShowNamedWindow(QStringLiteral("Form1"));
+    ShowNamedWindow(kToolsPaletteName);
 }
 
 void DesignWindow::showFillLineWindow()
 {
     showFrameNormal();
-    ShowNamedWindow(QStringLiteral("Form7"));
+    ShowNamedWindow(kFillLineWindowName);
 }
 
 void DesignWindow::showColorsWindow()
 {
     showFrameNormal();
-    ShowNamedWindow(QStringLiteral("Form6"));
+    ShowNamedWindow(kColorsWindowName);
 }
 
 void DesignWindow::generalSetup()
 {
-    ShowNamedWindow(QStringLiteral("Form4"));
+    ShowNamedWindow(kSetupDialogName);
 }
 
 void DesignWindow::bombSetup()
 {
-    ShowNamedWindow(QStringLiteral("Form8"));
+    ShowNamedWindow(kBombDialogName);
 }
 
 void DesignWindow::showHelp()

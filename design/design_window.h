@@ -22,8 +22,8 @@ struct DocumentRecord;
 /**
  * The design window Form2 of registry slot slot(): one dungeon's canvas (Picture1) with its
  * rulers (Picture5, Picture6), scroll bars (HScroll1, VScroll1), corner box (Picture2) and
- * menus. The place of every control is kept in twips (15 to a pixel), as the layout and
- * scrolling rules are written; widget geometry follows from it.
+ * menus. The place of every control is kept in twips (15 to a pixel), which layout and scrolling
+ * work in; widget geometry follows from it.
  *
  * The window has no menu bar of its own: the main window shows menuBarItems() while it is
  * active. Features add commands and per-window parts through design_commands.h.
@@ -55,10 +55,10 @@ public:
     /** What the main window's menu bar shows while this window is active: the menus and the
      * "&Help" command. */
     QList<QAction*> menuBarItems() const;
-    /** The menu with that object name (kFileMenu ...), or nullptr. */
+    /** The menu or submenu with that object name (kFileMenu ...), or nullptr. */
     QMenu* menu(const QString& objectName) const;
-    /** Adds command to this window at its place in the menu table, replacing an item of the
-     * same name; nullptr for an unknown menu. */
+    /** Adds command to this window at its place, replacing an item of the same name in that
+     * menu; nullptr for an unknown menu. For a submenu, its entry in the menu. */
     QAction* addCommand(const DesignCommand& command);
 
     /** Asks before an unsaved dungeon is closed; true when the window may close. */

@@ -162,13 +162,18 @@ void OpenDungeon(DesignWindow& window, const QString& path, const QString& direc
 
 void RegisterDungeonFiles()
 {
-    RegisterDesignCommand({kFileMenu,
-                           QStringLiteral("CompressSaveMenu"),
+    // Below Clear: Save Dungeon, then Load Dungeon.
+    const QString save = QStringLiteral("CompressSaveMenu");
+    RegisterDesignCommand({save,
                            QStringLiteral("&Save Dungeon"),
+                           MenuPlace::After(kFileMenu, kClearCommand),
                            {},
                            SaveDungeon});
-    RegisterDesignCommand(
-        {kFileMenu, QStringLiteral("loadp"), QStringLiteral("&Load Dungeon"), {}, LoadDungeon});
+    RegisterDesignCommand({QStringLiteral("loadp"),
+                           QStringLiteral("&Load Dungeon"),
+                           MenuPlace::After(kFileMenu, save),
+                           {},
+                           LoadDungeon});
 }
 
 } // namespace orvane

@@ -128,9 +128,14 @@ void PrinterSetup(DesignWindow& window)
 
 void RegisterPrintCommands()
 {
-    RegisterDesignCommand({kFileMenu, QStringLiteral("PrinterSEtupMenuoptions"),
-                           QStringLiteral("&Printer Setup"), {}, &PrinterSetup});
-    RegisterDesignCommand({kFileMenu, QStringLiteral("Printdungeon"), QStringLiteral("&Print"),
+    // Last of the file commands, above Exit.
+    const MenuPlace aboveExit = MenuPlace::Before(kFileMenu, kFileExitSeparator);
+    RegisterDesignCommand({QStringLiteral("PrinterSEtupMenuoptions"),
+                           QStringLiteral("&Printer Setup"),
+                           aboveExit,
+                           {},
+                           &PrinterSetup});
+    RegisterDesignCommand({QStringLiteral("Printdungeon"), QStringLiteral("&Print"), aboveExit,
                            QKeySequence(Qt::CTRL | Qt::Key_P), &PrintDungeon});
 }
 

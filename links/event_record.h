@@ -65,10 +65,4 @@ inline bool IsEventKind(qint16 kind)
     return kind >= 0 && kind <= 9;
 }
 
-/** Whether events of kind name a file in Text[1] (every kind but none, dice and 3). */
-inline bool KindHasFile(qint16 kind)
-{
-    return IsEventKind(kind) && kind != NoAction && kind != RollDice && kind != 3;
-}
-
 } // namespace orvane

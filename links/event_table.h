@@ -34,8 +34,7 @@ public:
      * release, whose slot has neither marker nor record yet. */
     bool holdsEvent(int slot) const;
 
-    /** The event table's records; it grows as slots are used and never shrinks by itself. */
-    int recordCount() const { return int(m_records.size()); }
+    /** The record of slot; the records grow as slots are used and never shrink by themselves. */
     const EventRecord* record(int slot) const;
     EventRecord* record(int slot);
 

@@ -27,8 +27,6 @@ LinkEvents::LinkEvents(DesignWindow& window)
     m_timer.setInterval(kBlinkInterval);
     connect(&m_timer, &QTimer::timeout, this, &LinkEvents::blink);
 
-    if (QMenu* menu = linkMenu())
-        BuildLinkMenu(window, *menu, [this] { deleteLink(); });
     // The window's start state: two free slots, no kind checked, the Link menu enabled.
     ClearKindMenu();
     setLinkMenuEnabled(true);
@@ -36,7 +34,7 @@ LinkEvents::LinkEvents(DesignWindow& window)
     if (m_view) {
         m_filtered = m_view;
         m_view->installEventFilter(this);
-        m_view->setOverlayLayer(CanvasView::EventMarkers,
+        m_view->setOverlayLayer(kEventMarkersLayer,
                                 [this](QPainter& painter) { paintMarkers(painter); });
     }
 }
@@ -45,13 +43,19 @@ LinkEvents::~LinkEvents()
 {
     if (m_view) {
         m_view->removeEventFilter(this);
-        m_view->removeOverlayLayer(CanvasView::EventMarkers);
+        m_view->removeOverlayLayer(kEventMarkersLayer);
     }
 }
 
 LinkEvents* LinkEvents::of(const DesignWindow& window)
 {
     return window.findChild<LinkEvents*>(kObjectName, Qt::FindDirectChildrenOnly);
+}
+
+LinkEvents* LinkEvents::onCanvas(const QWidget& canvasWidget)
+{
+    const auto* window = qobject_cast<const DesignWindow*>(canvasWidget.parentWidget());
+    return window ? of(*window) : nullptr;
 }
 
 QMenu* LinkEvents::linkMenu() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/canvas_view.h"
 #include "links/event_table.h"
 
 #include <QObject>
@@ -16,6 +17,9 @@ namespace orvane {
 
 class CanvasView;
 class DesignWindow;
+
+/** The event markers lie in the overlay below whatever the tools draw there. */
+inline constexpr OverlayLayer kEventMarkersLayer{"event markers", 10};
 
 /**
  * The events' part of one design window, made at the end of its load: the event table, the
@@ -34,6 +38,8 @@ public:
 
     /** The events of window, or nullptr for a window made before the feature was registered. */
     static LinkEvents* of(const DesignWindow& window);
+    /** The events of the design window whose canvas widget that is, or nullptr. */
+    static LinkEvents* onCanvas(const QWidget& canvasWidget);
 
     DesignWindow& window() const { return m_window; }
     EventTable& table() { return m_table; }

@@ -1,23 +1,9 @@
 #include "links/link_menu.h"
 
-#include "design/design_window.h"
 #include "links/event_record.h"
-
-#include <QAction>
-#include <QHash>
-#include <QMenu>
+#include "links/link_events.h"
 
 namespace orvane {
-
-namespace {
-
-QHash<QString, LinkCommandHandler>& handlers()
-{
-    static QHash<QString, LinkCommandHandler> table;
-    return table;
-}
-
-} // namespace
 
 const QList<LinkKindItem>& LinkKindItems()
 {
@@ -34,64 +20,45 @@ const QList<LinkKindItem>& LinkKindItems()
     return items;
 }
 
-void SetLinkCommandHandler(const QString& itemName, LinkCommandHandler handler)
+QString LinkKindItemName(qint16 kind)
 {
-    if (handler)
-        handlers().insert(itemName, std::move(handler));
-    else
-        handlers().remove(itemName);
-}
-
-void ResetLinkCommandHandlers()
-{
-    handlers().clear();
-}
-
-LinkCommandHandler LinkCommand(const QString& itemName)
-{
-    return handlers().value(itemName);
-}
-
-void BuildLinkMenu(DesignWindow& window, QMenu& menu, std::function<void()> deleteLink)
-{
-    QAction* first = menu.actions().isEmpty() ? nullptr : menu.actions().first();
-    auto item = [&](QMenu& into, QAction* before, const QString& name, const QString& caption) {
-        auto* action = new QAction(caption, &into);
-        action->setObjectName(name);
-        into.insertAction(before, action);
-        return action;
-    };
-
-    QAction* perform = item(menu, first, kPerformLinkItem, QStringLiteral("&Preform Link"));
-    QObject::connect(perform, &QAction::triggered, &window, [&window] {
-        if (const LinkCommandHandler h = LinkCommand(kPerformLinkItem))
-            h(window);
-    });
-    QAction* remove = item(menu, first, kDeleteLinkItem, QStringLiteral("&Delete Link"));
-    QObject::connect(remove, &QAction::triggered, &window, std::move(deleteLink));
-
-    auto* setup = new QMenu(QStringLiteral("&Setup Link"), &menu);
-    setup->setObjectName(kSetupLinkMenu);
-    menu.insertMenu(first, setup);
-    auto* table = new QMenu(QStringLiteral("Table"), setup);
-    table->setObjectName(kTableLinkMenu);
-    setup->addMenu(table);
-
     for (const LinkKindItem& k : LinkKindItems()) {
-        const bool inTable = k.kind == DisplayTable || k.kind == ShowTableResult;
-        QAction* action = item(inTable ? *table : *setup, nullptr, QLatin1String(k.name),
-                               QLatin1String(k.caption));
-        action->setCheckable(true);
-        const QString name = action->objectName();
-        QObject::connect(action, &QAction::triggered, &window, [&window, action, name](bool on) {
-            if (const LinkCommandHandler h = LinkCommand(name)) {
-                h(window);
-                return;
-            }
-            // Not set up yet: the click leaves the mark as the current event's kind put it.
-            action->setChecked(!on);
-        });
+        if (k.kind == kind)
+            return QLatin1String(k.name);
     }
+    return {};
+}
+
+DesignCommand LinkKindCommand(qint16 kind, const MenuPlace& place,
+                              std::function<void(DesignWindow&)> handler)
+{
+    QString caption;
+    for (const LinkKindItem& k : LinkKindItems()) {
+        if (k.kind == kind)
+            caption = QLatin1String(k.caption);
+    }
+    DesignCommand command{LinkKindItemName(kind), caption, place, {}, std::move(handler)};
+    command.checkable = true;
+    return command;
+}
+
+void RegisterLinkMenu()
+{
+    RegisterDesignCommand({kDeleteLinkItem,
+                           QStringLiteral("&Delete Link"),
+                           MenuPlace::AtEnd(kLinkMenu),
+                           {},
+                           [](DesignWindow& window) {
+                               if (LinkEvents* events = LinkEvents::of(window))
+                                   events->deleteLink();
+                           }});
+    DesignCommand setup{kSetupLinkMenu, QStringLiteral("&Setup Link"),
+                        MenuPlace::After(kLinkMenu, kDeleteLinkItem)};
+    setup.submenu = true;
+    RegisterDesignCommand(setup);
+    DesignCommand table{kTableLinkMenu, QStringLiteral("Table"), MenuPlace::AtEnd(kSetupLinkMenu)};
+    table.submenu = true;
+    RegisterDesignCommand(table);
 }
 
 } // namespace orvane

@@ -123,24 +123,20 @@ void RunSetupCommand(DesignWindow& window, qint16 kind, const SetupDialog& dialo
 
 void RegisterLinkSetupCommands()
 {
-    const struct
-    {
-        const char* item;
-        qint16 kind;
-        SetupDialog dialog;
-        SetupCompletion complete;
-    } commands[] = {
-        {"LDISPLAYATABLE", DisplayTable, askFile(2), {}},
-        {"LSHOWRESULTSOFTABLE", ShowTableResult, askFile(0), askTableQuestions},
-        {"LTEXTFILE", ShowTextFile, askFile(2), {}},
-        {"LROLLDICE", RollDice, askFormula, {}},
+    const auto command = [](qint16 kind, const MenuPlace& place, SetupDialog dialog,
+                            SetupCompletion complete = {}) {
+        RegisterDesignCommand(LinkKindCommand(
+            kind, place,
+            [kind, dialog = std::move(dialog), complete = std::move(complete)](
+                DesignWindow& window) { RunSetupCommand(window, kind, dialog, complete); }));
     };
-    for (const auto& c : commands) {
-        SetLinkCommandHandler(QLatin1String(c.item), [kind = c.kind, dialog = c.dialog,
-                                                      complete = c.complete](DesignWindow& window) {
-            RunSetupCommand(window, kind, dialog, complete);
-        });
-    }
+    // The two of "Table", Roll Dice below it, and Link Text File last.
+    command(DisplayTable, MenuPlace::AtEnd(kTableLinkMenu), askFile(2));
+    command(ShowTableResult, MenuPlace::After(kTableLinkMenu, LinkKindItemName(DisplayTable)),
+            askFile(0), askTableQuestions);
+    command(RollDice, MenuPlace::After(kSetupLinkMenu, kTableLinkMenu), askFormula);
+    command(ShowTextFile, MenuPlace::After(kSetupLinkMenu, LinkKindItemName(JumpToDungeon)),
+            askFile(2));
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "links/link_targets.h"
 
 #include "common/formula.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/wait_cursor.h"
@@ -150,21 +151,29 @@ void RegisterLinkTargets()
 {
     const struct
     {
-        const char* item;
         qint16 kind;
         ChooserKind chooser;
     } commands[] = {
-        {"LSHOWBITMAP", ShowBitmap, ChooserKind::Bitmap},
-        {"LSHOWGIF", ShowGif, ChooserKind::Gif},
-        {"LPLAYWAV", PlayWave, ChooserKind::Sound},
-        {"LJUMPTODUNGEON", JumpToDungeon, ChooserKind::Dungeon},
+        {ShowBitmap, ChooserKind::Bitmap},
+        {ShowGif, ChooserKind::Gif},
+        {PlayWave, ChooserKind::Sound},
+        {JumpToDungeon, ChooserKind::Dungeon},
     };
+    // Below Roll Dice, each after the one before.
+    qint16 after = RollDice;
     for (const auto& c : commands) {
-        SetLinkCommandHandler(QLatin1String(c.item),
-                              [kind = c.kind, dialog = chooserDialog(c.chooser)](
-                                  DesignWindow& window) { RunSetupCommand(window, kind, dialog); });
+        RegisterDesignCommand(
+            LinkKindCommand(c.kind, MenuPlace::After(kSetupLinkMenu, LinkKindItemName(after)),
+                            [kind = c.kind, dialog = chooserDialog(c.chooser)](
+                                DesignWindow& window) { RunSetupCommand(window, kind, dialog); }));
+        after = c.kind;
     }
-    SetLinkCommandHandler(kPerformLinkItem, PerformLink);
+    // The first item of the Link menu.
+    RegisterDesignCommand({kPerformLinkItem,
+                           QStringLiteral("&Preform Link"),
+                           MenuPlace::Before(kLinkMenu, kDeleteLinkItem),
+                           {},
+                           PerformLink});
 
     TableLinkParts& parts = tableLinkParts();
     parts.chooseBitmap = [] {

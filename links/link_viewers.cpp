@@ -239,7 +239,7 @@ QString TextViewer::text() const
 
 void TextViewer::fitToWindow()
 {
-    // The window's size is its frame's, as the rule is written for the whole window.
+    // Measured from the frame, title bar and borders included: the margins leave room for them.
     const QWidget* outer = frame();
     const int width = qMax(0, outer->width() - TwipsToPixels(kNarrower));
     const int height = qMax(0, outer->height() - TwipsToPixels(kLower));

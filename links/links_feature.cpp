@@ -2,10 +2,13 @@
 
 #include "design/design_commands.h"
 #include "design/dungeon_commands.h"
+#include "links/event_area_tool.h"
 #include "links/link_events.h"
 #include "links/link_file.h"
+#include "links/link_menu.h"
 #include "links/link_setup.h"
 #include "links/link_targets.h"
+#include "tools/tool_registry.h"
 
 namespace orvane {
 
@@ -13,7 +16,8 @@ void RegisterLinks()
 {
     RegisterDesignWindowExtension(QStringLiteral("links"),
                                   [](DesignWindow& window) { new LinkEvents(window); });
-    SetEventAreaHooks(LinkEventAreaHooks());
+    RegisterTool(EventAreaTool::type());
+    RegisterLinkMenu();
     RegisterLinkSetupCommands();
     RegisterLinkTargets();
     SetLinkFileHandlers([](DesignWindow& window, const QString& path, const QString& directory,
@@ -21,18 +25,6 @@ void RegisterLinks()
                         [](DesignWindow& window, const QString& path, const QString& directory) {
                             LoadLinks(window, path, directory);
                         });
-}
-
-EventAreaHooks LinkEventAreaHooks()
-{
-    return {[](DesignWindow& window, QPoint p) {
-                LinkEvents* events = LinkEvents::of(window);
-                return !events || events->beginArea(p);
-            },
-            [](DesignWindow& window, QPoint p, QPoint q) {
-                if (LinkEvents* events = LinkEvents::of(window))
-                    events->finishArea(p, q);
-            }};
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
+#include "common/object_names.h"
 #include "common/random.h"
 #include "common/top_level_window.h"
 
@@ -110,7 +111,7 @@ CalculatorDialog::CalculatorDialog(bool answering, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_answering(answering)
 {
-    setObjectName(QStringLiteral("Form12"));
+    setObjectName(kCalculatorName);
     setWindowTitle(QStringLiteral("CALC"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -290,8 +291,7 @@ void CalculatorDialog::keyPressEvent(QKeyEvent* event)
 
 std::optional<QString> AskFormula()
 {
-    QPointer<CalculatorDialog> dialog =
-        new CalculatorDialog(true, TopLevelWindow(QStringLiteral("MDIForm1")));
+    QPointer<CalculatorDialog> dialog = new CalculatorDialog(true, TopLevelWindow(kMainWindowName));
     const qint16 state = WaitForAnswer(dialog, ExchangeWaiting, ExchangeCancel);
     if (dialog)
         dialog->close();
@@ -304,7 +304,7 @@ void ShowCalculator()
 {
     static QPointer<CalculatorDialog> own;
     if (!own)
-        own = new CalculatorDialog(false, TopLevelWindow(QStringLiteral("MDIForm1")));
+        own = new CalculatorDialog(false, TopLevelWindow(kMainWindowName));
     own->show();
     own->raise();
     own->activateWindow();

@@ -2,6 +2,7 @@
 
 #include "common/dialog_exchange.h"
 #include "common/dialog_wait.h"
+#include "common/object_names.h"
 #include "common/top_level_window.h"
 
 #include <QCloseEvent>
@@ -70,7 +71,7 @@ int AskChoice(const QString& question, const QString& first, const QString& seco
     exchange.Prompt = question;
     exchange.Choice1 = first;
     exchange.Choice2 = second;
-    auto* dialog = new SelectDialog(question, first, second, TopLevelWindow(QStringLiteral("MDIForm1")));
+    auto* dialog = new SelectDialog(question, first, second, TopLevelWindow(kMainWindowName));
     // The dialog cannot be closed unanswered; should it vanish all the same, the second
     // choice is the cautious one.
     const qint16 state = WaitForAnswer(dialog, ExchangeWaiting, ExchangeSecond);

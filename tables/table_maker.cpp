@@ -1,6 +1,7 @@
 #include "tables/table_maker.h"
 
 #include "common/formula.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/text_lines.h"
 #include "common/twips.h"
@@ -74,7 +75,7 @@ bool refuseLongText(const QString& text)
 TableMaker::TableMaker(QWidget* parent)
     : QWidget(parent), m_model(this), m_editor(new QLineEdit(this)), m_grid(new QTableView(this))
 {
-    setObjectName(QStringLiteral("Form10"));
+    setObjectName(kTableMakerName);
     setWindowTitle(kTableMakerCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -1,6 +1,7 @@
 #include "tables/table_requests.h"
 
 #include "common/dialog_exchange.h"
+#include "common/object_names.h"
 #include "common/prompter.h"
 #include "common/window_openers.h"
 #include "tables/table_file.h"
@@ -10,12 +11,6 @@
 #include <QTimer>
 
 namespace orvane {
-
-namespace {
-
-const QString kTableMakerName = QStringLiteral("Form10");
-
-} // namespace
 
 bool RequestTableDisplay(const QString& path, const QString& directory)
 {

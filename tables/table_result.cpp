@@ -2,6 +2,7 @@
 
 #include "common/formula.h"
 #include "common/number_text.h"
+#include "common/object_names.h"
 #include "common/program_paths.h"
 #include "common/prompter.h"
 #include "common/text_lines.h"

@@ -1,5 +1,6 @@
 #include "tables/tables_feature.h"
 
+#include "common/object_names.h"
 #include "common/window_openers.h"
 #include "tables/calculator_dialog.h"
 #include "tables/table_requests.h"
@@ -8,8 +9,8 @@ namespace orvane {
 
 void RegisterTables()
 {
-    RegisterWindowOpener(QStringLiteral("Form12"), [] { ShowCalculator(); });
-    RegisterWindowOpener(QStringLiteral("Form10"), [] { OpenTableMakerByName(); });
+    RegisterWindowOpener(kCalculatorName, [] { ShowCalculator(); });
+    RegisterWindowOpener(kTableMakerName, [] { OpenTableMakerByName(); });
 }
 
 } // namespace orvane

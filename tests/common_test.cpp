@@ -450,8 +450,8 @@ TEST(DesignRegistry, FreeSlotsAreReusedLowestFirstAndStartUnmodified)
     EXPECT_EQ(r.FindFreeWindowSlot(), 5);
     EXPECT_TRUE(r.isFull());
 
-    r.document(4) = {true, true, 0};
-    r.document(2) = {true, false, 0};
+    r.document(4) = {true, true};
+    r.document(2) = {true, false};
     EXPECT_FALSE(r.isFull());
     EXPECT_EQ(r.FindFreeWindowSlot(), 2);
     EXPECT_EQ(r.FindFreeWindowSlot(), 4);

@@ -487,8 +487,7 @@ TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
     Canvas canvas({20, 20});
     CanvasView view(canvas);
     canvas.dot({5, 5}, kBlack);
-    view.setOverlayLayer(CanvasView::RubberBand,
-                         [](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
+    view.setOverlayLayer({"dot", 1}, [](QPainter& p) { p.fillRect(10, 10, 1, 1, QColor(kRed)); });
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.size(), QSize(20, 20));
     EXPECT_EQ(shown.pixel(5, 5), kBlack);
@@ -501,35 +500,41 @@ TEST(CanvasView, ShowsTheDrawnImageWithTheOverlayAbove)
     EXPECT_EQ(view.objectName(), "Picture1");
 }
 
-TEST(CanvasView, OverlayLayersPaintInTheirFixedOrderWhoeverSetsThemFirst)
+TEST(CanvasView, OverlayLayersPaintByDepthWhoeverSetsThemFirst)
 {
+    const OverlayLayer markers{"markers", 10};
+    const OverlayLayer cursor{"cursor", 40};
     Canvas canvas({20, 20});
     CanvasView view(canvas);
     auto shownAt = [&](int x, int y) {
         return view.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
     };
     // The tool cursor is set first yet lies above the markers; a layer's pen does not leak.
-    view.setOverlayLayer(CanvasView::ToolCursor, [](QPainter& p) {
+    view.setOverlayLayer(cursor, [](QPainter& p) {
         p.fillRect(4, 4, 4, 4, QColor(kRed));
         p.setPen(QColor(kRed));
     });
-    view.setOverlayLayer(CanvasView::EventMarkers, [](QPainter& p) {
+    view.setOverlayLayer(markers, [](QPainter& p) {
         p.fillRect(6, 6, 4, 4, QColor(kBlack));
         p.drawPoint(15, 15);
     });
     EXPECT_EQ(shownAt(7, 7), kRed);
     EXPECT_EQ(shownAt(9, 9), kBlack);
     EXPECT_EQ(shownAt(15, 15), kBlack) << "the markers' default pen, not the cursor's";
+    // Set last, a layer of a depth between them goes between them.
+    view.setOverlayLayer({"between", 20}, [](QPainter& p) { p.fillRect(7, 7, 2, 2, Qt::green); });
+    EXPECT_EQ(shownAt(7, 7), kRed);
+    EXPECT_EQ(shownAt(8, 8), 0xff00ff00u);
+    view.removeOverlayLayer({"between", 20});
 
     // Replacing and removing touch only the owner's layer.
-    view.setOverlayLayer(CanvasView::ToolCursor,
-                         [](QPainter& p) { p.fillRect(0, 0, 2, 2, QColor(kRed)); });
+    view.setOverlayLayer(cursor, [](QPainter& p) { p.fillRect(0, 0, 2, 2, QColor(kRed)); });
     EXPECT_EQ(shownAt(7, 7), kBlack);
     EXPECT_EQ(shownAt(1, 1), kRed);
-    view.removeOverlayLayer(CanvasView::ToolCursor);
+    view.removeOverlayLayer(cursor);
     EXPECT_EQ(shownAt(1, 1), kWhite);
-    EXPECT_TRUE(view.hasOverlayLayer(CanvasView::EventMarkers));
-    EXPECT_FALSE(view.hasOverlayLayer(CanvasView::ToolCursor));
+    EXPECT_TRUE(view.hasOverlayLayer(markers));
+    EXPECT_FALSE(view.hasOverlayLayer(cursor));
 }
 
 TEST(CanvasView, HandsOnMouseAndKeysInCanvasPixels)
@@ -742,16 +747,95 @@ TEST_F(DesignWindowTest, MenusInTheirOrder)
         EXPECT_NE(window->menu(name), nullptr) << name;
     EXPECT_EQ(window->menu("NOSUCHMENU"), nullptr);
 
-    // The spine's own items, with whatever the features add in between at its place.
+    // The spine's own items, with what the features add at the places they name.
     QStringList file;
     for (QAction* a : window->menus().at(0)->actions())
         file.append(a->objectName());
-    QStringList inTableOrder = DesignMenuTable(kFileMenu);
-    inTableOrder.removeIf([&](const QString& name) { return !file.contains(name); });
-    EXPECT_EQ(file, inTableOrder);
-    for (const char* name : {"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "FILEEXITSEP", "xit"})
-        EXPECT_TRUE(file.contains(name)) << name;
+    EXPECT_EQ(file, (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu",
+                                 "loadp", "PrinterSEtupMenuoptions", "Printdungeon", "FILEEXITSEP",
+                                 "xit"}));
     EXPECT_TRUE(window->findChild<QAction*>("FILEEXITSEP")->isSeparator());
+}
+
+namespace {
+
+// One line per item, submenus indented: name, caption, shortcut and check state.
+void listMenu(const QMenu* menu, const QString& indent, QStringList& lines)
+{
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            lines << indent + "----- " + a->objectName();
+            continue;
+        }
+        const QMenu* sub = a->menu();
+        QString line =
+            indent + (sub ? sub->objectName() : a->objectName()) + " \"" + a->text() + "\"";
+        if (!a->shortcut().isEmpty())
+            line += " " + a->shortcut().toString();
+        if (a->isCheckable())
+            line += a->isChecked() ? " [x]" : " [ ]";
+        lines << line;
+        if (sub)
+            listMenu(sub, indent + "    ", lines);
+    }
+}
+
+} // namespace
+
+TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
+{
+    // The menus as the user sees them, with every feature's commands in place.
+    QStringList lines;
+    for (const QAction* top : window->menuBarItems()) {
+        lines << top->objectName() + " \"" + top->text() + "\"";
+        if (const QMenu* menu = top->menu()) {
+            lines.last() = menu->objectName() + " \"" + menu->title() + "\"";
+            listMenu(menu, "    ", lines);
+        }
+    }
+    const QStringList expected = {
+        "FILEMENU \"&File \"",
+        "    NEWWINDOW \"&New\"",
+        "    regrid \"&Regrid\"",
+        "    OCTGRID \"&OctGrid\"",
+        "    Clearmenu \"&Clear\"",
+        "    CompressSaveMenu \"&Save Dungeon\"",
+        "    loadp \"&Load Dungeon\"",
+        "    PrinterSEtupMenuoptions \"&Printer Setup\"",
+        "    Printdungeon \"&Print\" Ctrl+P",
+        "    ----- FILEEXITSEP",
+        "    xit \"Exit\"",
+        "IMAGEMENU \"&Image\"",
+        "    test1 \"&Copy From Clipboard\" Ctrl+C",
+        "    STGRID \"&Snap To Grid\" Ctrl+G [x]",
+        "    test2 \"&Rotate\" Ctrl+R",
+        "    event \"&Stamp\" Ctrl+S",
+        "    UPDATEOPTION \"&Update\" Ctrl+U",
+        "    MIRRORIMAGE \"&Mirror Image\" Ctrl+F",
+        "    test4 \"&Undo\" Del",
+        "LINKMENU \"&Link\"",
+        "    PRELINK \"&Preform Link\"",
+        "    DELETELINK \"&Delete Link\"",
+        "    SETUPLINK \"&Setup Link\"",
+        "        LTABLE \"Table\"",
+        "            LDISPLAYATABLE \"Display A Table\" [ ]",
+        "            LSHOWRESULTSOFTABLE \"Show Results of Table\" [ ]",
+        "        LROLLDICE \"Roll Dice\" [ ]",
+        "        LSHOWBITMAP \"Show Bitmap\" [ ]",
+        "        LSHOWGIF \"Show GIF\" [ ]",
+        "        LPLAYWAV \"Play WAV\" [ ]",
+        "        LJUMPTODUNGEON \"Jump To Dungeon\" [ ]",
+        "        LTEXTFILE \"Link Text File\" [ ]",
+        "WINDOWMENU \"&Window\"",
+        "    TOLLS \"&Tools\"",
+        "    FILLLINESTYLES \"&Fill/Line\"",
+        "    COLORSWINDOWS \"&Colors\"",
+        "SETUPMENU \"&Setup\"",
+        "    GENERALSETUP \"General\"",
+        "    bombsetup \"Bomb\"",
+        "HELPCOMMAND \"&Help\"",
+    };
+    EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 TEST_F(DesignWindowTest, MenuItemsHaveTheirNamesCaptionsAndShortcuts)
@@ -793,36 +877,49 @@ TEST_F(DesignWindowTest, HelpIsACommandOfTheMenuBar)
     EXPECT_TRUE(window->menuBarItems().contains(help));
 }
 
-TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
+TEST_F(DesignWindowTest, CommandsGoToThePlacesTheyName)
 {
-    auto names = [&](const char* menu) {
+    auto names = [&](const QString& menu) {
         QStringList list;
         for (QAction* a : window->menu(menu)->actions())
-            list.append(a->objectName());
+            list.append(a->menu() ? a->menu()->objectName() : a->objectName());
         return list;
     };
     int printed = 0;
-    // Added out of table order, each still lands at its place; one added again replaces itself.
-    window->addCommand({kFileMenu, "Printdungeon", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P),
-                        [&](DesignWindow&) {
+    // Each lands where it says, whatever the order they come in; one added again replaces
+    // itself; an item that is not there puts it at the end.
+    window->addCommand({"Printdungeon", "&Print", MenuPlace::Before(kFileMenu, "FILEEXITSEP"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P), [&](DesignWindow&) {
                             ++printed;
                         }});
-    window->addCommand({kFileMenu, "CompressSaveMenu", "&Save Dungeon"});
-    window->addCommand({kImageMenu, "test4", "&Undo", QKeySequence(Qt::Key_Delete)});
-    window->addCommand({kImageMenu, "test1", "&Copy From Clipboard"});
-    window->addCommand({kImageMenu, "extra", "Extra", {}, {}, "STGRID"});
-    window->addCommand({kSetupMenu, "unlisted", "Unlisted"});
-    const QStringList file = names("FILEMENU");
+    window->addCommand({"first", "First", MenuPlace::After(kFileMenu, "Clearmenu")});
+    window->addCommand({"second", "Second", MenuPlace::After(kFileMenu, "first")});
+    window->addCommand({"extra", "Extra", MenuPlace::Before(kImageMenu, "STGRID")});
+    window->addCommand({"below", "Below", MenuPlace::After(kImageMenu, "STGRID")});
+    window->addCommand({"last", "Last", MenuPlace::After(kSetupMenu, "bombsetup")});
+    window->addCommand({"unplaced", "Unplaced", MenuPlace::After(kSetupMenu, "NOSUCHITEM")});
+    const QStringList file = names(kFileMenu);
     EXPECT_EQ(file.count("Printdungeon"), 1);
-    EXPECT_EQ(file.indexOf("Clearmenu") + 1, file.indexOf("CompressSaveMenu"));
-    EXPECT_LT(file.indexOf("CompressSaveMenu"), file.indexOf("Printdungeon"));
+    EXPECT_EQ(file.indexOf("Clearmenu") + 1, file.indexOf("first"));
+    EXPECT_EQ(file.indexOf("first") + 1, file.indexOf("second"));
     EXPECT_EQ(file.indexOf("Printdungeon") + 1, file.indexOf("FILEEXITSEP"));
-    const QStringList image = names("IMAGEMENU");
-    EXPECT_EQ(image.indexOf("test1"), 0);
+    const QStringList image = names(kImageMenu);
     EXPECT_EQ(image.indexOf("extra") + 1, image.indexOf("STGRID")) << "before the named item";
-    EXPECT_EQ(image.last(), "test4");
-    EXPECT_EQ(names("SETUPMENU").last(), "unlisted") << "not in the table: at the end";
-    EXPECT_EQ(window->addCommand({"NOSUCHMENU", "lost", "Lost"}), nullptr);
+    EXPECT_EQ(image.indexOf("STGRID") + 1, image.indexOf("below")) << "after the named item";
+    EXPECT_EQ(names(kSetupMenu), (QStringList{"GENERALSETUP", "bombsetup", "last", "unplaced"}));
+    EXPECT_EQ(window->addCommand({"lost", "Lost", MenuPlace::AtEnd("NOSUCHMENU")}), nullptr);
+
+    // A submenu takes commands of its own.
+    DesignCommand sub{"SUBMENU", "Sub", MenuPlace::Before(kSetupMenu, "last")};
+    sub.submenu = true;
+    QAction* entry = window->addCommand(sub);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->menu(), nullptr);
+    EXPECT_EQ(window->menu("SUBMENU"), entry->menu());
+    window->addCommand({"inside", "Inside", MenuPlace::AtEnd("SUBMENU")});
+    EXPECT_EQ(names("SUBMENU"), QStringList{"inside"});
+    EXPECT_EQ(names(kSetupMenu),
+              (QStringList{"GENERALSETUP", "bombsetup", "SUBMENU", "last", "unplaced"}));
 
     QAction* print = action("Printdungeon");
     EXPECT_EQ(print->shortcutContext(), Qt::WidgetWithChildrenShortcut);
@@ -835,7 +932,11 @@ TEST_F(DesignWindowTest, RegisteredCommandsAndExtensionsReachEveryNewWindow)
 {
     QList<int> attached;
     QList<int> ran;
-    RegisterDesignCommand({kFileMenu, "loadp", "&Load Dungeon", {}, [&](DesignWindow& w) {
+    RegisterDesignCommand({"loadp",
+                           "&Load Dungeon",
+                           MenuPlace::After(kFileMenu, "CompressSaveMenu"),
+                           {},
+                           [&](DesignWindow& w) {
                                ran.append(w.slot());
                            }});
     RegisterDesignWindowExtension("test", [&](DesignWindow& w) { attached.append(w.slot()); });

@@ -3,9 +3,11 @@
 #include "common/drawing_state.h"
 #include "link_test_support.h"
 #include "link_window_fixture.h"
+#include "design/design_windows.h"
 #include "links/link_file.h"
 #include "scripted_prompter.h"
 #include "test_files.h"
+#include "tools/rubber_band_tool.h"
 #include "tools/tool_selection.h"
 #include <QAction>
 #include <QImage>
@@ -79,13 +81,17 @@ TEST_F(LinkWindowTest, AKindItemWithoutItsCommandKeepsTheMarks)
     item("LSHOWBITMAP")->trigger();
     EXPECT_EQ(checkedItems(), QStringList({"LSHOWBITMAP"}));
 
+    // The kind items are design commands: one registered again runs in the windows after it.
+    DesignWindow* second = nullptr;
     int calls = 0;
-    SetLinkCommandHandler("LPLAYWAV", [&](DesignWindow& w) {
-        EXPECT_EQ(&w, window);
-        ++calls;
-    });
-    item("LPLAYWAV")->trigger();
-    SetLinkCommandHandler("LPLAYWAV", {});
+    RegisterDesignCommand(
+        LinkKindCommand(PlayWave, MenuPlace::AtEnd(kSetupLinkMenu), [&](DesignWindow& w) {
+            EXPECT_EQ(&w, second);
+            ++calls;
+        }));
+    second = OpenDesignWindow();
+    ASSERT_NE(second, nullptr);
+    second->menu(kLinkMenu)->findChild<QAction*>("LPLAYWAV")->trigger();
     EXPECT_EQ(calls, 1);
 }
 
@@ -265,9 +271,9 @@ TEST_F(LinkWindowTest, SaveAndLoadGoThroughTheWindowAndADamagedFileIsTold)
 TEST_F(LinkWindowTest, TheEventAreaToolMakesAnEventFromPressToRelease)
 {
     ScriptedPrompter prompts;
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(80, 90));
-    EXPECT_TRUE(view->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_TRUE(view->hasOverlayLayer(kRubberBandLayer));
     QTest::mouseMove(view, QPoint(50, 60));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(events->table().marker(0), QRect(30, 40, 50, 50));
@@ -290,7 +296,7 @@ TEST_F(LinkWindowTest, TheEventAreaToolMakesAnEventFromPressToRelease)
 
 TEST_F(LinkWindowTest, ThePressThatEndsALinkCommandMakesNoEvent)
 {
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     drawingState().LinkGuard = 1;
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 40));
@@ -302,9 +308,9 @@ TEST_F(LinkWindowTest, ThePressThatEndsALinkCommandMakesNoEvent)
 TEST_F(LinkWindowTest, APressWhoseToolChangedBeforeTheReleaseLeavesNoEventToUse)
 {
     ScriptedPrompter prompts;
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
-    SelectTool(ToolKind::Draw);
+    SelectTool("DRAW");
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 40));
     ASSERT_EQ(events->table().pendingSlot(), 0);
     ASSERT_TRUE(linkMenuEnabled());
@@ -324,7 +330,7 @@ TEST_F(LinkWindowTest, APressWhoseToolChangedBeforeTheReleaseLeavesNoEventToUse)
 TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
 {
     ScriptedPrompter prompts;
-    SelectTool(ToolKind::EventArea);
+    SelectTool("EVENT AREA");
     events->table().CreationCount = 200;
     for (int i = 0; i < 2; ++i) {
         QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10 + 30 * i));
@@ -333,7 +339,7 @@ TEST_F(LinkWindowTest, TheToolIsRefusedAtTheLimitWithoutARubberBand)
     EXPECT_TRUE(prompts.boxes.isEmpty());
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(prompts.texts(), QStringList({"Can not Create anymore Events"}));
-    EXPECT_FALSE(view->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_FALSE(view->hasOverlayLayer(kRubberBandLayer));
     EXPECT_EQ(events->table().pendingSlot(), -1);
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(150, 150));
     EXPECT_EQ(events->table().SlotFree(), slotFree({0, 0}));

@@ -9,19 +9,22 @@
 #include "design/design_commands.h"
 #include "design/design_window.h"
 #include "design/design_windows.h"
+#include "links/link_events.h"
 #include "opener_override.h"
 #include "scripted_prompter.h"
 #include "tools/bomb_dialog.h"
 #include "tools/bomb_spray.h"
 #include "tools/colors_window.h"
-#include "tools/event_area_tool.h"
 #include "tools/fill_line_window.h"
 #include "tools/fill_pattern.h"
 #include "tools/flood_fill.h"
 #include "tools/font_chooser.h"
 #include "tools/magnifier_cells.h"
 #include "tools/magnifier_panel.h"
+#include "tools/magnifier_tool.h"
+#include "tools/rubber_band_tool.h"
 #include "tools/tool_host.h"
+#include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_palette.h"
 
@@ -359,13 +362,12 @@ protected:
         area->show();
         SetDesignArea(area);
         window = CreateDesignWindow(1, kFirstDesignCaption);
-        SelectTool(ToolKind::Draw);
+        SelectTool("DRAW");
     }
 
     void TearDown() override
     {
-        SelectTool(ToolKind::Draw);
-        SetEventAreaHooks({});
+        SelectTool("DRAW");
         SetDesignArea(nullptr);
         delete area;
         designRegistry().clear();
@@ -374,6 +376,11 @@ protected:
     }
 
     ToolHost& host() const { return *ToolHost::of(*window); }
+    static MagnifierTool& magnifier(const DesignWindow* w)
+    {
+        return dynamic_cast<MagnifierTool&>(*ToolHost::of(*w)->tool("MAGNIFIER"));
+    }
+    MagnifierTool& magnifier() const { return magnifier(window); }
     const QImage& image() const { return window->canvas().drawn(); }
     QRgb pixel(int x, int y) const { return image().pixel(x, y); }
     bool modified() const { return designRegistry().document(window->slot()).Modified; }
@@ -421,15 +428,15 @@ QImage lineAlone(QSize size, QPointF a, QPointF b, QRgb color)
 TEST_F(ToolsTest, LineMakeLeavesOneLineAfterSeveralMoves)
 {
     drawingState().DrawColor = QColor(Qt::red);
-    SelectTool(ToolKind::LineMake);
+    SelectTool("LINE MAKE");
     move(QPointF(10, 10), Qt::NoButton);
     press(QPointF(10, 10));
     move(QPointF(50, 20));
-    EXPECT_TRUE(window->canvasView()->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_TRUE(window->canvasView()->hasOverlayLayer(kRubberBandLayer));
     EXPECT_EQ(countNot(image(), kWhite), 0) << "the rubber band is no part of the image";
     move(QPointF(60, 40));
     release(QPointF(60, 40));
-    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(kRubberBandLayer));
     EXPECT_EQ(image(), lineAlone(image().size(), QPointF(10, 10), QPointF(60, 40), kRed));
     EXPECT_EQ(pixel(10, 10), kRed);
     EXPECT_EQ(pixel(30, 15), kWhite); // on the way to (50, 20)
@@ -438,7 +445,7 @@ TEST_F(ToolsTest, LineMakeLeavesOneLineAfterSeveralMoves)
 
 TEST_F(ToolsTest, BoxFromADragUpAndToTheLeft)
 {
-    SelectTool(ToolKind::Box);
+    SelectTool("BOX");
     drag(QPointF(60, 50), {QPointF(70, 70), QPointF(40, 40)}, QPointF(20, 30));
     Canvas reference(image().size());
     reference.box(QPointF(20, 30), QPointF(60, 50), QColor(Qt::black));
@@ -451,7 +458,7 @@ TEST_F(ToolsTest, BoxFromADragUpAndToTheLeft)
 
 TEST_F(ToolsTest, CircleRadiusIsTheDistanceToTheRelease)
 {
-    SelectTool(ToolKind::Circle);
+    SelectTool("CIRCLE");
     drag(QPointF(100, 100), {QPointF(130, 100)}, QPointF(124, 132));
     // Radius 40 from (100, 100) to (124, 132).
     EXPECT_EQ(pixel(140, 100), kBlack);
@@ -484,7 +491,7 @@ TEST_F(ToolsTest, DrawWithAPressAndNoMoveDrawsNothing)
 TEST_F(ToolsTest, EraserWhitensItsSquareAtAPressWithEitherButton)
 {
     window->canvas().drawn().fill(Qt::black);
-    SelectTool(ToolKind::Erase);
+    SelectTool("ERASE");
     EXPECT_TRUE(host().toolCursorShown());
     EXPECT_EQ(host().toolCursorRect().size(), QSize(9, 9)); // GRIDS x width 1 + 1
     move(QPointF(41, 39), Qt::NoButton);                    // snaps to (40, 40)
@@ -501,14 +508,14 @@ TEST_F(ToolsTest, EraserWhitensItsSquareAtAPressWithEitherButton)
 TEST_F(ToolsTest, EraserSizeFollowsTheLineWidth)
 {
     FillLineWindow fillLine;
-    SelectTool(ToolKind::Erase);
+    SelectTool("ERASE");
     fillLine.lineWidthOption(3)->click();
     EXPECT_EQ(window->canvas().lineWidth(), 4);
     EXPECT_EQ(host().toolCursorRect().size(), QSize(32, 32));
-    SelectTool(ToolKind::Draw);
+    SelectTool("DRAW");
     fillLine.lineWidthOption(1)->click();
     EXPECT_FALSE(host().toolCursorShown());
-    SelectTool(ToolKind::Erase);
+    SelectTool("ERASE");
     EXPECT_EQ(host().toolCursorRect().size(), QSize(17, 17));
 }
 
@@ -517,7 +524,7 @@ TEST_F(ToolsTest, FillPaintsOnlyInsideAndNothingOnBlack)
     Canvas& canvas = window->canvas();
     canvas.box(QPointF(20, 20), QPointF(80, 60), QColor(Qt::black));
     canvas.setFillColor(QColor(Qt::red));
-    SelectTool(ToolKind::Fill);
+    SelectTool("FILL");
     const QImage before = image().copy();
     press(QPointF(20, 40)); // on the black line
     release(QPointF(20, 40));
@@ -537,7 +544,7 @@ TEST_F(ToolsTest, FillUsesTheCanvasHatchStyle)
     fillLine.fillStyleButton(QStringLiteral("GroupPush3D16"))->click(); // horizontal lines
     EXPECT_EQ(window->canvas().fillStyle(), FillHorizontal);
     window->canvas().box(QPointF(10, 10), QPointF(50, 50), QColor(Qt::black));
-    SelectTool(ToolKind::Fill);
+    SelectTool("FILL");
     press(QPointF(30, 30));
     EXPECT_EQ(pixel(30, 16), kBlack);
     EXPECT_EQ(pixel(30, 24), kBlack);
@@ -548,7 +555,7 @@ TEST_F(ToolsTest, FillUsesTheCanvasHatchStyle)
 TEST_F(ToolsTest, LetterPrintsTypedTextAtThePressPoint)
 {
     Canvas& canvas = window->canvas();
-    SelectTool(ToolKind::Letter);
+    SelectTool("LETTER");
     press(QPointF(100, 100));
     release(QPointF(100, 100));
     for (const char* key : {"a", "b", "\b", "c"})
@@ -571,7 +578,7 @@ TEST_F(ToolsTest, LetterPrintsTypedTextAtThePressPoint)
     const QImage before = image().copy();
     host().canvasKeyPress(QStringLiteral("\b"));
     EXPECT_EQ(image(), before);
-    SelectTool(ToolKind::Draw);
+    SelectTool("DRAW");
     host().canvasKeyPress(QStringLiteral("x"));
     EXPECT_EQ(image(), before);
 }
@@ -580,7 +587,7 @@ TEST_F(ToolsTest, BombRadiusZeroGivesOneDot)
 {
     settings().Rad = 0;
     window->canvas().setFillColor(QColor(Qt::blue));
-    SelectTool(ToolKind::Bomb);
+    SelectTool("BOMB");
     press(QPointF(70.4, 80.6));
     release(QPointF(70, 81));
     EXPECT_EQ(countNot(image(), kWhite), 1);
@@ -594,7 +601,7 @@ TEST_F(ToolsTest, BombDotsStayWithinTheRadiusInStandardColours)
     settings().Frag = 3;
     settings().col = -1;
     window->canvas().setLineWidth(2);
-    SelectTool(ToolKind::Bomb);
+    SelectTool("BOMB");
     press(QPointF(100, 100));
     EXPECT_EQ(window->canvas().lineWidth(), 2);
     EXPECT_GT(countNot(image(), kWhite), 0);
@@ -616,7 +623,7 @@ TEST_F(ToolsTest, AHugeFragmentSizeEndsAtOnceWithTheLastCoveringDot)
     settings().Frag = 32767;
     settings().col = 0;
     window->canvas().setFillColor(QColor(Qt::blue));
-    SelectTool(ToolKind::Bomb);
+    SelectTool("BOMB");
     press(QPointF(100, 100));
     EXPECT_EQ(countNot(image(), kBlue), 0);
 }
@@ -625,18 +632,18 @@ TEST_F(ToolsTest, MagnifierPaintsACanvasPixelWithEachButton)
 {
     drawingState().DrawColor = QColor(Qt::red);
     drawingState().AltColor = QColor(Qt::blue);
-    SelectTool(ToolKind::Magnifier);
-    EXPECT_TRUE(host().magnifierFrameShown());
+    SelectTool("MAGNIFIER");
+    EXPECT_TRUE(magnifier().frameShown());
     EXPECT_FALSE(window->menu(kImageMenu)->isEnabled());
     move(QPointF(21, 18), Qt::NoButton); // the frame snaps to (24, 16)
-    EXPECT_EQ(host().magnifierFrameRect(), QRect(24, 16, 50, 50));
+    EXPECT_EQ(magnifier().frameRect(), QRect(24, 16, 50, 50));
     press(QPointF(21, 18));
-    MagnifierPanel& m = host().magnifier();
+    MagnifierPanel& m = magnifier().panel();
     ASSERT_TRUE(m.isOpen());
     EXPECT_EQ(m.source(), QPoint(24, 16));
     EXPECT_EQ(m.view()->size(), QSize(250, 250));
     EXPECT_EQ(m.panel()->size(), QSize(265, 263));
-    EXPECT_FALSE(host().magnifierFrameShown());
+    EXPECT_FALSE(magnifier().frameShown());
     EXPECT_EQ(countNot(image(), kWhite), 0);
 
     m.viewMouseMove(QPointF(11, 14), Qt::LeftButton); // snaps to cell (10, 15)
@@ -655,7 +662,7 @@ TEST_F(ToolsTest, MagnifierPaintsACanvasPixelWithEachButton)
     EXPECT_EQ(countNot(image(), kWhite), 2);
     press(QPointF(60, 60));
     EXPECT_FALSE(m.isOpen());
-    EXPECT_TRUE(host().magnifierFrameShown());
+    EXPECT_TRUE(magnifier().frameShown());
     EXPECT_TRUE(window->menu(kImageMenu)->isEnabled());
 }
 
@@ -663,7 +670,7 @@ TEST_F(ToolsTest, MagnifierKeepsTheLineWidthAndDisablesThePalette)
 {
     ToolsPalette* palette = toolsPalette();
     window->canvas().setLineWidth(4);
-    SelectTool(ToolKind::Magnifier);
+    SelectTool("MAGNIFIER");
     press(QPointF(10, 10));
     EXPECT_EQ(window->canvas().lineWidth(), 1);
     EXPECT_FALSE(palette->isEnabled());
@@ -688,7 +695,7 @@ TEST_F(ToolsTest, CopyAndCutOutTakeTheSameRectangleEitherWay)
     for (int x = 0; x < canvas.width(); ++x)
         canvas.dot(QPointF(x, (x * 7) % canvas.height()), kRed);
     const QImage drawn = image().copy();
-    SelectTool(ToolKind::Copy);
+    SelectTool("COPY");
     EXPECT_EQ(drawingState().StampSource, StampFromCapture);
     drag(QPointF(10, 12), {QPointF(20, 20)}, QPointF(40, 30));
     EXPECT_EQ(drawingState().StampPicture, drawn.copy(10, 12, 30, 18));
@@ -696,7 +703,7 @@ TEST_F(ToolsTest, CopyAndCutOutTakeTheSameRectangleEitherWay)
     EXPECT_TRUE(modified());
 
     drawingState().StampPicture = QImage();
-    SelectTool(ToolKind::CutOut);
+    SelectTool("CUT OUT");
     drag(QPointF(40, 30), {QPointF(5, 5)}, QPointF(10, 12));
     EXPECT_EQ(drawingState().StampPicture, drawn.copy(10, 12, 30, 18));
     QImage cut = drawn.copy();
@@ -707,7 +714,7 @@ TEST_F(ToolsTest, CopyAndCutOutTakeTheSameRectangleEitherWay)
     EXPECT_EQ(image(), cut);
 
     // A rectangle without width gives an empty stamp picture.
-    SelectTool(ToolKind::Copy);
+    SelectTool("COPY");
     drag(QPointF(50, 50), {}, QPointF(50, 70));
     EXPECT_TRUE(drawingState().StampPicture.isNull());
 }
@@ -715,7 +722,9 @@ TEST_F(ToolsTest, CopyAndCutOutTakeTheSameRectangleEitherWay)
 TEST_F(ToolsTest, StampShowsItsPictureAndShiftLeftCarriesOutStamp)
 {
     drawingState().StampPicture = QImage(24, 40, QImage::Format_RGB32);
-    SelectTool(ToolKind::Stamp);
+    drawingState().StampPicture.fill(Qt::red);
+    drawingState().StampSource = StampFromCapture;
+    SelectTool("STAMP");
     EXPECT_TRUE(host().toolCursorShown());
     EXPECT_EQ(host().toolCursorRect().size(), QSize(24, 40));
     EXPECT_EQ(host().toolCursorPicture().size(), QSize(24, 40));
@@ -728,60 +737,60 @@ TEST_F(ToolsTest, StampShowsItsPictureAndShiftLeftCarriesOutStamp)
     imageMenu->close();
     EXPECT_EQ(countNot(image(), kWhite), 0);
 
-    int stamps = 0;
-    RegisterDesignCommand({kImageMenu,
-                           QStringLiteral("event"),
-                           QStringLiteral("&Stamp"),
-                           {},
-                           [&stamps](DesignWindow&) {
-                               ++stamps;
-                           }});
+    // Shift with the left button stamps at the tool cursor, in the window pressed, as Image >
+    // Stamp does; without Shift the left button stamps nothing.
     DesignWindow* second = OpenDesignWindow();
-    UnregisterDesignCommand(QStringLiteral("event"));
     ASSERT_NE(second, nullptr);
     ToolHost& other = *ToolHost::of(*second);
+    const QImage& drawn = second->canvas().drawn();
+    other.canvasMouseMove({QPointF(17, 9), Qt::NoButton, Qt::NoButton}); // snaps to (16, 8)
     other.canvasMouseDown({QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier});
-    EXPECT_EQ(stamps, 1);
-    other.canvasMouseDown({QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});
-    EXPECT_EQ(stamps, 1);
+    EXPECT_EQ(countNot(drawn, kWhite), 24 * 40);
+    EXPECT_EQ(drawn.pixel(16, 8), kRed);
+    EXPECT_EQ(drawn.pixel(39, 47), kRed);
+    EXPECT_EQ(drawn.pixel(15, 8), kWhite);
+    EXPECT_TRUE(second->isModified());
+    other.canvasMouseDown({QPointF(60, 60), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});
+    EXPECT_EQ(countNot(drawn, kWhite), 24 * 40);
+    EXPECT_EQ(countNot(image(), kWhite), 0) << "the other window stays as it was";
     // The new window draws with the tool that is down.
     EXPECT_TRUE(other.toolCursorShown());
 }
 
-TEST_F(ToolsTest, SelectionTableReachesEveryOpenWindow)
+TEST_F(ToolsTest, EveryOpenWindowTakesTheSelectedTool)
 {
     struct Row
     {
-        ToolKind tool;
+        const char* tool;
         bool imageMenu;
         bool frame;
         bool cursor;
         Qt::CursorShape canvasPointer;
     };
     const Row rows[] = {
-        {ToolKind::Draw, true, false, false, Qt::ArrowCursor},
-        {ToolKind::Erase, true, false, true, Qt::CrossCursor},
-        {ToolKind::CutOut, true, false, false, Qt::CrossCursor},
-        {ToolKind::Fill, true, false, false, Qt::CrossCursor},
-        {ToolKind::Letter, true, false, false, Qt::IBeamCursor},
-        {ToolKind::Stamp, true, false, true, Qt::CrossCursor},
-        {ToolKind::Box, true, false, false, Qt::CrossCursor},
-        {ToolKind::Draw, true, false, false, Qt::ArrowCursor},
-        {ToolKind::LineMake, true, false, false, Qt::ArrowCursor}, // pointers unchanged
-        {ToolKind::Circle, true, false, false, Qt::CrossCursor},
-        {ToolKind::Copy, true, false, false, Qt::CrossCursor},
-        {ToolKind::Bomb, true, false, false, Qt::CrossCursor},
-        {ToolKind::Magnifier, false, true, false, Qt::CrossCursor},
-        {ToolKind::EventArea, false, false, false, Qt::CrossCursor},
+        {"DRAW", true, false, false, Qt::ArrowCursor},
+        {"ERASE", true, false, true, Qt::CrossCursor},
+        {"CUT OUT", true, false, false, Qt::CrossCursor},
+        {"FILL", true, false, false, Qt::CrossCursor},
+        {"LETTER", true, false, false, Qt::IBeamCursor},
+        {"STAMP", true, false, true, Qt::CrossCursor},
+        {"BOX", true, false, false, Qt::CrossCursor},
+        {"DRAW", true, false, false, Qt::ArrowCursor},
+        {"LINE MAKE", true, false, false, Qt::ArrowCursor}, // pointers unchanged
+        {"CIRCLE", true, false, false, Qt::CrossCursor},
+        {"COPY", true, false, false, Qt::CrossCursor},
+        {"BOMB", true, false, false, Qt::CrossCursor},
+        {"MAGNIFIER", false, true, false, Qt::CrossCursor},
+        {"EVENT AREA", false, false, false, Qt::CrossCursor},
     };
     DesignWindow* second = OpenDesignWindow();
     for (const Row& row : rows) {
         SelectTool(row.tool);
         for (DesignWindow* w : {window, second}) {
-            SCOPED_TRACE(int(row.tool));
+            SCOPED_TRACE(row.tool);
             ToolHost& h = *ToolHost::of(*w);
             EXPECT_EQ(w->menu(kImageMenu)->isEnabled(), row.imageMenu);
-            EXPECT_EQ(h.magnifierFrameShown(), row.frame);
+            EXPECT_EQ(magnifier(w).frameShown(), row.frame);
             EXPECT_EQ(h.toolCursorShown(), row.cursor);
             EXPECT_EQ(w->canvasView()->cursor().shape(), row.canvasPointer);
         }
@@ -790,7 +799,7 @@ TEST_F(ToolsTest, SelectionTableReachesEveryOpenWindow)
 
 TEST_F(ToolsTest, CursorSnapsToTheGridOnlyWithASpacing)
 {
-    SelectTool(ToolKind::Erase);
+    SelectTool("ERASE");
     move(QPointF(13, 11), Qt::NoButton);
     EXPECT_EQ(host().toolCursorRect().topLeft(), QPoint(16, 8));
     window->findChild<QAction*>("STGRID")->trigger();
@@ -805,7 +814,7 @@ TEST_F(ToolsTest, CursorSnapsToTheGridOnlyWithASpacing)
 
 TEST_F(ToolsTest, RulersMoveTheToolCursor)
 {
-    SelectTool(ToolKind::Erase);
+    SelectTool("ERASE");
     window->findChild<QAction*>("STGRID")->trigger(); // no snapping
     // The horizontal ruler lies at (-12, -2) pixels, the canvas at (12, 10).
     host().rulerMouseMove(true, QPoint(100, 5));
@@ -817,33 +826,30 @@ TEST_F(ToolsTest, RulersMoveTheToolCursor)
     EXPECT_EQ(host().toolCursorRect().topLeft(), QPoint(104 - 34, 8 - 32));
 }
 
-TEST_F(ToolsTest, EventAreaToolHandsItsRectangleToTheHooks)
+TEST_F(ToolsTest, EventAreaToolHandsItsRectangleToTheWindowsEvents)
 {
-    QList<QPoint> begun;
-    QList<QPair<QPoint, QPoint>> finished;
-    SetEventAreaHooks({[&](DesignWindow&, QPoint p) {
-                           begun.append(p);
-                           return true;
-                       },
-                       [&](DesignWindow&, QPoint p, QPoint q) {
-                           finished.append({p, q});
-                       }});
-    SelectTool(ToolKind::EventArea);
+    LinkEvents* events = LinkEvents::of(*window);
+    ASSERT_NE(events, nullptr);
+    SelectTool("EVENT AREA");
     press(QPointF(30, 40), Qt::RightButton);
-    EXPECT_TRUE(begun.isEmpty());
-    drag(QPointF(30, 40), {QPointF(50, 50)}, QPointF(10.4, 20.6));
-    EXPECT_EQ(begun, QList<QPoint>{QPoint(30, 40)});
-    ASSERT_EQ(finished.size(), 1);
-    EXPECT_EQ(finished[0], qMakePair(QPoint(30, 40), QPoint(10, 21)));
+    EXPECT_EQ(events->table().pendingSlot(), -1) << "no right press begins an event";
+    move(QPointF(30, 40), Qt::NoButton);
+    press(QPointF(30, 40));
+    EXPECT_EQ(events->table().pendingSlot(), 0);
+    move(QPointF(50, 50));
+    move(QPointF(10.4, 20.6));
+    release(QPointF(10.4, 20.6));
+    EXPECT_EQ(events->table().marker(0), QRect(QPoint(10, 21), QPoint(29, 39)));
+    EXPECT_EQ(events->table().CreationCount, 1);
     EXPECT_EQ(countNot(image(), kWhite), 0);
     EXPECT_FALSE(modified());
-    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(CanvasView::RubberBand));
+    EXPECT_FALSE(window->canvasView()->hasOverlayLayer(kRubberBandLayer));
 }
 
 TEST_F(ToolsTest, LinkGuardSwallowsOnePress)
 {
     drawingState().LinkGuard = 1;
-    SelectTool(ToolKind::Bomb);
+    SelectTool("BOMB");
     press(QPointF(50, 50));
     EXPECT_EQ(drawingState().LinkGuard, 0);
     EXPECT_EQ(countNot(image(), kWhite), 0);
@@ -873,6 +879,66 @@ TEST_F(ToolsTest, ANewWindowTakesTheDrawingStateOnLoad)
 
 // ---- Palette and style windows ------------------------------------------------------------
 
+namespace {
+
+// A tool that notes what reaches it.
+class ProbeTool : public Tool
+{
+public:
+    using Tool::Tool;
+    static QStringList& calls()
+    {
+        static QStringList list;
+        return list;
+    }
+    PointerKind pointer() const override { return PointerText; }
+    bool imageMenuEnabled() const override { return false; }
+    void activate() override { calls() << "activate"; }
+    void deactivate() override { calls() << "deactivate"; }
+    void press(const ToolEvent& e) override
+    {
+        calls() << QStringLiteral("press %1,%2").arg(e.pos.x()).arg(e.pos.y());
+    }
+    void keyPress(const QString& text) override { calls() << "key " + text; }
+};
+
+} // namespace
+
+TEST_F(ToolsTest, ARegisteredToolGetsItsButtonAndServesTheWindowsMadeAfter)
+{
+    // One registration replaces LETTER: its own button, cell, tip and behaviour.
+    ProbeTool::calls().clear();
+    RegisterTool({"LETTER", "GroupPush3D5", 2, 1, "Probe", MakeTool<ProbeTool>});
+    ToolsPalette palette;
+    QToolButton* button = palette.button("GroupPush3D5");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(palette.toolButton("LETTER"), button);
+    EXPECT_EQ(button->geometry(), QRect(28, 56, 28, 28));
+    EXPECT_EQ(button->toolTip(), "Probe");
+    EXPECT_TRUE(button->isCheckable());
+
+    DesignWindow* second = OpenDesignWindow();
+    ASSERT_NE(second, nullptr);
+    button->click();
+    EXPECT_EQ(CurrentTool(), "LETTER");
+    EXPECT_EQ(ProbeTool::calls(), QStringList{"activate"})
+        << "the window made before keeps its own";
+    EXPECT_FALSE(second->menu(kImageMenu)->isEnabled());
+    EXPECT_EQ(second->canvasView()->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_TRUE(window->menu(kImageMenu)->isEnabled());
+
+    // The window's own steps come first: the cursor goes to the press and the dungeon changes.
+    ToolHost& other = *ToolHost::of(*second);
+    other.canvasMouseDown({QPointF(5, 6), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});
+    EXPECT_TRUE(second->isModified());
+    EXPECT_EQ(other.toolCursorRect().topLeft(), QPoint(8, 8));
+    other.canvasKeyPress("x");
+    SelectTool("DRAW");
+    EXPECT_EQ(ProbeTool::calls(), (QStringList{"activate", "press 5,6", "key x", "deactivate"}));
+    EXPECT_TRUE(second->menu(kImageMenu)->isEnabled());
+    EXPECT_EQ(countNot(image(), kWhite), 0);
+}
+
 TEST_F(ToolsTest, PaletteHasItsGridCaptionAndOneGroup)
 {
     ToolsPalette palette;
@@ -895,14 +961,14 @@ TEST_F(ToolsTest, PaletteHasItsGridCaptionAndOneGroup)
         }
     }
     EXPECT_EQ(palette.button("Command3D5")->text(), "AM");
-    EXPECT_TRUE(palette.toolButton(ToolKind::Draw)->isChecked());
-    EXPECT_EQ(CurrentTool(), ToolKind::Draw);
+    EXPECT_TRUE(palette.toolButton("DRAW")->isChecked());
+    EXPECT_EQ(CurrentTool(), "DRAW");
 
     palette.button("GroupPush3D7")->click();
-    EXPECT_EQ(CurrentTool(), ToolKind::LineMake);
-    EXPECT_FALSE(palette.toolButton(ToolKind::Draw)->isChecked());
-    SelectTool(ToolKind::Fill); // as the graphics library's Use selects STAMP
-    EXPECT_TRUE(palette.toolButton(ToolKind::Fill)->isChecked());
+    EXPECT_EQ(CurrentTool(), "LINE MAKE");
+    EXPECT_FALSE(palette.toolButton("DRAW")->isChecked());
+    SelectTool("FILL"); // as the graphics library's Use selects STAMP
+    EXPECT_TRUE(palette.toolButton("FILL")->isChecked());
     EXPECT_FALSE(palette.button("GroupPush3D7")->isChecked());
 }
 
@@ -922,7 +988,7 @@ TEST_F(ToolsTest, PaletteButtonsOpenTheirWindowsByName)
     // A right press on BOMB shows the bomb dialog first, then selects the bomb.
     QTest::mousePress(palette.button("GroupPush3D11"), Qt::RightButton);
     EXPECT_EQ(opened.last(), "Form8");
-    EXPECT_EQ(CurrentTool(), ToolKind::Bomb);
+    EXPECT_EQ(CurrentTool(), "BOMB");
     EXPECT_TRUE(palette.button("GroupPush3D11")->isChecked());
 }
 
@@ -1017,7 +1083,7 @@ TEST_F(ToolsTest, SwatchPressesSetDrawColorAndAltColor)
     QTest::mousePress(colors.fixedSwatch(34), Qt::LeftButton); // red
     for (DesignWindow* w : {window, second}) {
         EXPECT_EQ(w->canvas().fillColor(), QColor(Qt::red));
-        EXPECT_EQ(ToolHost::of(*w)->magnifier().cellCursor()->palette().color(QPalette::Window),
+        EXPECT_EQ(magnifier(w).panel().cellCursor()->palette().color(QPalette::Window),
                   QColor(Qt::red));
     }
     EXPECT_EQ(SwatchColor(colors.drawColorSwatch()), QColor(Qt::red));
@@ -1030,7 +1096,7 @@ TEST_F(ToolsTest, SwatchPressesSetDrawColorAndAltColor)
     EXPECT_EQ(window->canvas().fillColor(), QColor(Qt::red));
 
     // The next line is red.
-    SelectTool(ToolKind::LineMake);
+    SelectTool("LINE MAKE");
     drag(QPointF(10, 10), {}, QPointF(40, 10));
     EXPECT_EQ(pixel(20, 10), kRed);
 
@@ -1042,7 +1108,7 @@ TEST_F(ToolsTest, SwatchPressesSetDrawColorAndAltColor)
     QTest::mousePress(user, Qt::LeftButton);
     EXPECT_EQ(drawingState().DrawColor, QColor(Qt::green));
     EXPECT_EQ(window->canvas().fillColor(), QColor(Qt::green));
-    EXPECT_EQ(host().magnifier().cellCursor()->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(magnifier().panel().cellCursor()->palette().color(QPalette::Window), QColor(Qt::red));
 }
 
 TEST_F(ToolsTest, UserSwatchTakesTheColourDialogsChoiceAndKeepsItsOwnOnCancel)
@@ -1106,7 +1172,7 @@ TEST_F(ToolsTest, AWindowOpenedLaterDrawsWithTheLineWidthAndStyleFillLineShows)
     FillLineWindow fillLine;
     fillLine.lineWidthOption(2)->click();
     fillLine.drawStyleOption(1)->click();
-    SelectTool(ToolKind::Erase);
+    SelectTool("ERASE");
     DesignWindow* later = OpenDesignWindow();
     ASSERT_NE(later, nullptr);
     EXPECT_TRUE(fillLine.lineWidthOption(2)->isChecked());
@@ -1114,7 +1180,7 @@ TEST_F(ToolsTest, AWindowOpenedLaterDrawsWithTheLineWidthAndStyleFillLineShows)
     EXPECT_EQ(later->canvas().lineStyle(), 1);
     EXPECT_EQ(ToolHost::of(*later)->toolCursorRect().size(), QSize(25, 25)) << "3 x GRIDS + 1";
 
-    SelectTool(ToolKind::Draw);
+    SelectTool("DRAW");
     ToolHost& other = *ToolHost::of(*later);
     other.canvasMouseMove({QPointF(10, 50), Qt::NoButton, Qt::NoButton});
     other.canvasMouseDown({QPointF(10, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier});

@@ -1,6 +1,7 @@
 #include "tools/bomb_dialog.h"
 
 #include "common/number_text.h"
+#include "common/object_names.h"
 #include "common/profile.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -39,7 +40,7 @@ QLineEdit* framed(QWidget* parent, QVBoxLayout* layout, const QString& caption, 
 
 BombDialog::BombDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form8"));
+    setObjectName(kBombDialogName);
     setWindowTitle(QStringLiteral("Bomb"));
     auto* layout = new QVBoxLayout(this);
     m_radius = framed(this, layout, QStringLiteral("Radius"), "Text3");

@@ -1,17 +1,24 @@
 #include "tools/bomb_tool.h"
 
+#include "common/object_names.h"
 #include "common/settings.h"
 #include "common/std_color.h"
 #include "common/wait_cursor.h"
+#include "common/window_openers.h"
 #include "design/canvas.h"
 #include "tools/bomb_spray.h"
 
 namespace orvane {
 
-void BombTool::activate()
+ToolType BombTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerArrow, PointerCross);
+    ToolType type{
+        QStringLiteral("BOMB"), QStringLiteral("GroupPush3D11"), 3, 1, QStringLiteral("Bomb"),
+        MakeTool<BombTool>};
+    type.buttonRightPress = [] {
+        ShowNamedWindow(kBombDialogName);
+    };
+    return type;
 }
 
 void BombTool::press(const ToolEvent& event)

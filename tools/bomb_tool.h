@@ -4,13 +4,16 @@
 
 namespace orvane {
 
-/** BOMB: a left press sprays dots round the press point (Rad, Frag, col). */
+/**
+ * BOMB: a left press sprays dots round the press point (Rad, Frag, col). A right press on its
+ * palette button shows the bomb dialog first.
+ */
 class BombTool : public Tool
 {
 public:
     using Tool::Tool;
-    ToolKind kind() const override { return ToolKind::Bomb; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
     void press(const ToolEvent& event) override;
 };
 

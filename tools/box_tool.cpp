@@ -7,10 +7,10 @@
 
 namespace orvane {
 
-void BoxTool::activate()
+ToolType BoxTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerCross, PointerCross);
+    return {QStringLiteral("BOX"), QStringLiteral("GroupPush3D8"), 2, 0, QStringLiteral("Box"),
+            MakeTool<BoxTool>};
 }
 
 void BoxTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const

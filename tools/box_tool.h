@@ -9,8 +9,8 @@ class BoxTool : public ShapeTool
 {
 public:
     using ShapeTool::ShapeTool;
-    ToolKind kind() const override { return ToolKind::Box; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
 
 protected:
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;

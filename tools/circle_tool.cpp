@@ -8,10 +8,11 @@
 
 namespace orvane {
 
-void CircleTool::activate()
+ToolType CircleTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerCross, PointerCross);
+    return {
+        QStringLiteral("CIRCLE"), QStringLiteral("GroupPush3D9"), 2, 3, QStringLiteral("Circle"),
+        MakeTool<CircleTool>};
 }
 
 double CircleTool::radius(QPoint centre, QPointF p)

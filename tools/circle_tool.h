@@ -9,8 +9,8 @@ class CircleTool : public ShapeTool
 {
 public:
     using ShapeTool::ShapeTool;
-    ToolKind kind() const override { return ToolKind::Circle; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
 
     /** The distance from the press point to p. */
     static double radius(QPoint centre, QPointF p);

@@ -1,6 +1,7 @@
 #include "tools/colors_window.h"
 
 #include "common/drawing_state.h"
+#include "common/object_names.h"
 #include "common/twips.h"
 #include "tools/palette_pictures.h"
 #include "tools/style_apply.h"
@@ -64,7 +65,7 @@ QColor SwatchColor(const QLabel* swatch)
 
 ColorsWindow::ColorsWindow(QWidget* parent) : QWidget(parent, kPaletteFlags)
 {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(kColorsWindowName);
     setWindowTitle(QStringLiteral("Colors"));
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
 

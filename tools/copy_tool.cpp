@@ -12,30 +12,24 @@
 
 namespace orvane {
 
-namespace {
-
-QPoint roundedPoint(QPointF p)
-{
-    return QPoint(static_cast<int>(std::nearbyint(p.x())), static_cast<int>(std::nearbyint(p.y())));
-}
-
-} // namespace
-
-QPoint CopyTool::rounded(QPointF p)
-{
-    return roundedPoint(p);
-}
-
 QRect CopyTool::spanned(QPoint a, QPoint b)
 {
     return QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()),
                  std::abs(a.y() - b.y()));
 }
 
-void CopyTool::activate()
+ToolType CopyTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerCross, PointerCross);
+    ToolType type{
+        QStringLiteral("COPY"), QStringLiteral("GroupPush3D10"), 1, 2, QStringLiteral("Copy"),
+        MakeTool<CopyTool>};
+    type.prepare = takeStampFromCapture;
+    return type;
+}
+
+void CopyTool::takeStampFromCapture()
+{
+    drawingState().StampSource = StampFromCapture;
 }
 
 void CopyTool::press(const ToolEvent& event)
@@ -47,7 +41,7 @@ void CopyTool::press(const ToolEvent& event)
 void CopyTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const
 {
     useInvertingPen(painter, 1, Qt::SolidLine);
-    painter.drawRect(spanned(from, roundedPoint(to)));
+    painter.drawRect(spanned(from, NearestPixel(to)));
 }
 
 QImage CopyTool::grabArea(ToolContext& context, const QRect& area)
@@ -60,7 +54,7 @@ QImage CopyTool::grabArea(ToolContext& context, const QRect& area)
     QPainter painter(&picture);
     if (!canvas.rect().contains(area)) {
         // Beyond the canvas the picture is what the screen shows there.
-        QWidget& view = context.view();
+        QWidget& view = context.canvasWidget();
         const QPoint global = view.mapToGlobal(area.topLeft());
         QPixmap shot;
         if (QScreen* screen = view.screen())
@@ -81,10 +75,10 @@ QImage CopyTool::grabArea(ToolContext& context, const QRect& area)
 void CopyTool::finish(QPoint from, QPointF to)
 {
     WaitCursor wait;
-    const QRect area = spanned(from, roundedPoint(to));
+    const QRect area = spanned(from, NearestPixel(to));
     DrawingState& state = context().state();
     state.StampPicture = area.isEmpty() ? QImage() : grabArea(context(), area);
-    context().refresh();
+    context().repaint(area);
 }
 
 } // namespace orvane

@@ -12,12 +12,12 @@ class CopyTool : public RubberBandTool
 {
 public:
     using RubberBandTool::RubberBandTool;
-    ToolKind kind() const override { return ToolKind::Copy; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
     void press(const ToolEvent& event) override;
 
-    /** The nearest pixel to p. */
-    static QPoint rounded(QPointF p);
+    /** The stamp picture is a captured area from the selection of COPY or CUT OUT on. */
+    static void takeStampFromCapture();
     /** The rectangle spanned by two corners, in either order. */
     static QRect spanned(QPoint a, QPoint b);
     /** What the screen shows at area of the canvas: the canvas pixels inside it, the screen

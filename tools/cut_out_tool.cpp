@@ -4,11 +4,21 @@
 
 namespace orvane {
 
+ToolType CutOutTool::type()
+{
+    ToolType type{
+        QStringLiteral("CUT OUT"), QStringLiteral("GroupPush3D3"), 1, 3, QStringLiteral("Cut out"),
+        MakeTool<CutOutTool>};
+    type.prepare = takeStampFromCapture;
+    return type;
+}
+
 void CutOutTool::finish(QPoint from, QPointF to)
 {
     CopyTool::finish(from, to);
-    context().canvas().whiteRect(spanned(from, rounded(to)));
-    context().refresh();
+    const QRect area = spanned(from, NearestPixel(to));
+    context().canvas().whiteRect(area);
+    context().repaint(area);
 }
 
 } // namespace orvane

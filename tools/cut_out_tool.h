@@ -9,7 +9,7 @@ class CutOutTool : public CopyTool
 {
 public:
     using CopyTool::CopyTool;
-    ToolKind kind() const override { return ToolKind::CutOut; }
+    static ToolType type();
 
 protected:
     void finish(QPoint from, QPointF to) override;

@@ -5,10 +5,13 @@
 
 namespace orvane {
 
-void DrawTool::activate()
+ToolType DrawTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerArrow, PointerArrow);
+    ToolType type{
+        QStringLiteral("DRAW"), QStringLiteral("GroupPush3D1"), 0, 3, QStringLiteral("Draw"),
+        MakeTool<DrawTool>};
+    type.downAtStart = true;
+    return type;
 }
 
 void DrawTool::move(const ToolEvent& event)

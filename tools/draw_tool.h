@@ -4,13 +4,13 @@
 
 namespace orvane {
 
-/** DRAW: freehand lines in DrawColor while the left button is held. */
+/** DRAW: freehand lines in DrawColor while the left button is held; down at the start. */
 class DrawTool : public Tool
 {
 public:
     using Tool::Tool;
-    ToolKind kind() const override { return ToolKind::Draw; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerArrow; }
     void move(const ToolEvent& event) override;
 };
 

@@ -7,6 +7,12 @@
 
 namespace orvane {
 
+ToolType EraseTool::type()
+{
+    return {QStringLiteral("ERASE"), QStringLiteral("GroupPush3D2"), 1, 1, QStringLiteral("Erase"),
+            MakeTool<EraseTool>};
+}
+
 int EraseTool::sideFor(float gridSpacing, int lineWidth)
 {
     const double side = std::nearbyint(double(gridSpacing) * lineWidth + 1);
@@ -17,17 +23,13 @@ void EraseTool::activate()
 {
     const int side = sideFor(settings().GRIDS, context().canvas().lineWidth());
     context().showToolCursor(QSize(side, side));
-    context().applySelection(true, false, PointerArrow, PointerCross);
 }
 
 void EraseTool::press(const ToolEvent&)
 {
     // Any button: the square is as high as the cursor is wide.
     const QRect cursor = context().toolCursorRect();
-    context().setModified();
-    context().canvas().whiteRect(QRect(cursor.topLeft(), QSize(cursor.width(), cursor.width())));
-    context().refresh();
-    context().showToolCursor(cursor.size());
+    whiten(QRect(cursor.topLeft(), QSize(cursor.width(), cursor.width())));
 }
 
 void EraseTool::move(const ToolEvent& event)
@@ -35,11 +37,23 @@ void EraseTool::move(const ToolEvent& event)
     if (!event.leftHeld())
         return;
     const QRect cursor = context().toolCursorRect();
+    whiten(QRect(cursor.left(), cursor.top() - 1, cursor.width() + 1, cursor.height()));
+}
+
+void EraseTool::whiten(const QRect& area)
+{
+    const QSize cursor = context().toolCursorRect().size();
     context().setModified();
-    context().canvas().whiteRect(
-        QRect(cursor.left(), cursor.top() - 1, cursor.width() + 1, cursor.height()));
-    context().refresh();
-    context().showToolCursor(cursor.size());
+    context().canvas().whiteRect(area);
+    context().repaint(area);
+    context().showToolCursor(cursor);
+}
+
+void EraseTool::lineWidthChosen(int width)
+{
+    const double side = std::nearbyint(double(width) * settings().GRIDS);
+    if (side > 0 && side < 32768)
+        context().showToolCursor(QSize(int(side), int(side)));
 }
 
 } // namespace orvane

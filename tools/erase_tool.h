@@ -9,13 +9,21 @@ class EraseTool : public Tool
 {
 public:
     using Tool::Tool;
-    ToolKind kind() const override { return ToolKind::Erase; }
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
     void activate() override;
+    /** The eraser keeps its square. */
+    void windowActivated() override {}
     void press(const ToolEvent& event) override;
     void move(const ToolEvent& event) override;
+    /** The square follows: width x grid spacing. */
+    void lineWidthChosen(int width) override;
 
     /** The eraser square's side at selection: grid spacing x line width + 1. */
     static int sideFor(float gridSpacing, int lineWidth);
+
+private:
+    void whiten(const QRect& area);
 };
 
 } // namespace orvane

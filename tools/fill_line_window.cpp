@@ -1,5 +1,6 @@
 #include "tools/fill_line_window.h"
 
+#include "common/object_names.h"
 #include "common/twips.h"
 #include "tools/fill_pattern.h"
 #include "tools/palette_pictures.h"
@@ -49,7 +50,7 @@ FillLineWindow::FillLineWindow(QWidget* parent)
     : QWidget(parent, kPaletteFlags), m_fill(new QButtonGroup(this)),
       m_widths(new QButtonGroup(this)), m_styles(new QButtonGroup(this))
 {
-    setObjectName(QStringLiteral("Form7"));
+    setObjectName(kFillLineWindowName);
     setWindowTitle(QStringLiteral("Fill/Line"));
 
     QGroupBox* fills = frame(this, QStringLiteral("Fill Styles"), TwipsRect(0, 0, 975, 885).size());

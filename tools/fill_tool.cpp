@@ -6,10 +6,10 @@
 
 namespace orvane {
 
-void FillTool::activate()
+ToolType FillTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerCross, PointerCross);
+    return {QStringLiteral("FILL"), QStringLiteral("GroupPush3D4"), 3, 0, QStringLiteral("Fill"),
+            MakeTool<FillTool>};
 }
 
 void FillTool::press(const ToolEvent& event)
@@ -20,9 +20,10 @@ void FillTool::press(const ToolEvent& event)
     Canvas& canvas = context().canvas();
     const QRect filled =
         FloodFill(canvas.drawn(), event.rounded(), canvas.fillColor().rgb(), canvas.fillStyle());
-    if (!filled.isEmpty())
-        canvas.markChanged(filled);
-    context().refresh();
+    if (filled.isEmpty())
+        return;
+    canvas.markChanged(filled);
+    context().repaint(filled);
 }
 
 } // namespace orvane

@@ -9,8 +9,8 @@ class FillTool : public Tool
 {
 public:
     using Tool::Tool;
-    ToolKind kind() const override { return ToolKind::Fill; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
     void press(const ToolEvent& event) override;
 };
 

@@ -1,6 +1,7 @@
 #include "tools/graphics_library.h"
 
 #include "common/drawing_state.h"
+#include "common/object_names.h"
 #include "common/settings.h"
 #include "common/top_level_window.h"
 #include "common/twips.h"
@@ -30,8 +31,8 @@ const QPoint kPreviewTopLeft = TwipsRect(90, 1020, 0, 0).topLeft();
 /** Presses the tools palette's STAMP button, so that its selection runs as for the user. */
 void pressStampTool()
 {
-    if (QWidget* palette = TopLevelWindow(QStringLiteral("Form1"))) {
-        if (auto* stamp = palette->findChild<QAbstractButton*>(QStringLiteral("GroupPush3D6")))
+    if (QWidget* palette = TopLevelWindow(kToolsPaletteName)) {
+        if (auto* stamp = palette->findChild<QAbstractButton*>(kStampToolButtonName))
             stamp->click();
     }
 }
@@ -69,7 +70,7 @@ private:
 
 GraphicsLibrary::GraphicsLibrary(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(kGraphicsLibraryName);
     setWindowTitle(QStringLiteral("Graphics Library"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The window is about 5280 x 3555 twips with its frame, wider when the box's caption needs it.
@@ -252,7 +253,7 @@ void ShowGraphicsLibrary()
 {
     static QPointer<GraphicsLibrary> library;
     if (!library)
-        library = new GraphicsLibrary(TopLevelWindow(QStringLiteral("MDIForm1")));
+        library = new GraphicsLibrary(TopLevelWindow(kMainWindowName));
     library->show();
     library->raise();
     library->activateWindow();
@@ -262,7 +263,7 @@ void RegisterGraphicsLibrary()
 {
     static TileProvider provider;
     setGraphicsProvider(&provider);
-    RegisterWindowOpener(QStringLiteral("Form3"), [] { ShowGraphicsLibrary(); });
+    RegisterWindowOpener(kGraphicsLibraryName, [] { ShowGraphicsLibrary(); });
 }
 
 } // namespace orvane

@@ -42,9 +42,9 @@ public slots:
 
 private:
     void load();
-    /** Show item from its first step: stops when n lies beyond the catalogue. */
+    /** Reads record n and shows it; nothing when n lies beyond the catalogue. */
     void showItem(int n);
-    /** Show item from step 4, for the record just read. */
+    /** Shows the record just read as item n: its name, its tile and the preview. */
     void showRecord(int n);
     void clearPictures();
     ItemCatalogue catalogue() const;

@@ -91,26 +91,38 @@ void UndoCanvas(DesignWindow& window)
 
 void RegisterImageOperations()
 {
-    RegisterDesignCommand({kImageMenu, QStringLiteral("test1"),
-                           QStringLiteral("&Copy From Clipboard"),
+    // Copy From Clipboard above Snap To Grid, which the window has itself; the rest below it,
+    // each after the one before.
+    RegisterDesignCommand({QStringLiteral("test1"), QStringLiteral("&Copy From Clipboard"),
+                           MenuPlace::Before(kImageMenu, kSnapToGridCommand),
                            QKeySequence(Qt::CTRL | Qt::Key_C), [](DesignWindow&) {
                                CopyFromClipboard();
                            }});
-    RegisterDesignCommand({kImageMenu, QStringLiteral("test2"), QStringLiteral("&Rotate"),
-                           QKeySequence(Qt::CTRL | Qt::Key_R), [](DesignWindow&) {
-                               RotateStampPicture();
-                           }});
-    RegisterDesignCommand({kImageMenu, QStringLiteral("event"), QStringLiteral("&Stamp"),
-                           QKeySequence(Qt::CTRL | Qt::Key_S), Stamp});
-    RegisterDesignCommand({kImageMenu, QStringLiteral("UPDATEOPTION"), QStringLiteral("&Update"),
-                           QKeySequence(Qt::CTRL | Qt::Key_U), UpdateCanvas});
-    RegisterDesignCommand({kImageMenu, QStringLiteral("MIRRORIMAGE"),
-                           QStringLiteral("&Mirror Image"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                           [](DesignWindow&) {
-                               MirrorStampPicture();
-                           }});
-    RegisterDesignCommand({kImageMenu, QStringLiteral("test4"), QStringLiteral("&Undo"),
-                           QKeySequence(Qt::Key_Delete), UndoCanvas});
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        std::function<void(DesignWindow&)> handler;
+    } below[] = {
+        {"test2", "&Rotate", QKeySequence(Qt::CTRL | Qt::Key_R),
+         [](DesignWindow&) {
+             RotateStampPicture();
+         }},
+        {"event", "&Stamp", QKeySequence(Qt::CTRL | Qt::Key_S), Stamp},
+        {"UPDATEOPTION", "&Update", QKeySequence(Qt::CTRL | Qt::Key_U), UpdateCanvas},
+        {"MIRRORIMAGE", "&Mirror Image", QKeySequence(Qt::CTRL | Qt::Key_F),
+         [](DesignWindow&) {
+             MirrorStampPicture();
+         }},
+        {"test4", "&Undo", QKeySequence(Qt::Key_Delete), UndoCanvas},
+    };
+    QString after = kSnapToGridCommand;
+    for (const auto& c : below) {
+        RegisterDesignCommand({QLatin1String(c.name), QLatin1String(c.caption),
+                               MenuPlace::After(kImageMenu, after), c.shortcut, c.handler});
+        after = QLatin1String(c.name);
+    }
 }
 
 } // namespace orvane

@@ -4,10 +4,11 @@
 
 namespace orvane {
 
-void LetterTool::activate()
+ToolType LetterTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerText, PointerText);
+    return {
+        QStringLiteral("LETTER"), QStringLiteral("GroupPush3D5"), 2, 1, QStringLiteral("Letter"),
+        MakeTool<LetterTool>};
 }
 
 void LetterTool::keyPress(const QString& text)

@@ -9,8 +9,8 @@ class LetterTool : public Tool
 {
 public:
     using Tool::Tool;
-    ToolKind kind() const override { return ToolKind::Letter; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerText; }
     void keyPress(const QString& text) override;
 };
 

@@ -7,10 +7,11 @@
 
 namespace orvane {
 
-void LineTool::activate()
+ToolType LineTool::type()
 {
-    context().hideToolCursor();
-    context().applySelection(true, false, PointerUnchanged, PointerUnchanged);
+    return {
+        QStringLiteral("LINE MAKE"), QStringLiteral("GroupPush3D7"), 1, 0, QStringLiteral("Line"),
+        MakeTool<LineTool>};
 }
 
 void LineTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const

@@ -9,8 +9,8 @@ class LineTool : public ShapeTool
 {
 public:
     using ShapeTool::ShapeTool;
-    ToolKind kind() const override { return ToolKind::LineMake; }
-    void activate() override;
+    static ToolType type();
+    PointerKind pointer() const override { return PointerUnchanged; }
 
 protected:
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;

@@ -1,16 +1,15 @@
 #include "tools/magnifier_panel.h"
 
 #include "common/drawing_state.h"
+#include "common/object_names.h"
 #include "common/twips.h"
 #include "design/canvas.h"
-#include "design/design_window.h"
 #include "tools/magnifier_cells.h"
-#include "tools/tool_host.h"
+#include "tools/tool.h"
 #include "tools/tools_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include <cmath>
 
@@ -21,11 +20,6 @@ namespace {
 // The panel and the view's place inside it, in twips.
 constexpr QSize kPanelSize(3975, 3945);
 constexpr QPoint kViewPos(90, 90);
-
-QScrollBar* scrollBar(DesignWindow& window, const char* name)
-{
-    return window.findChild<QScrollBar*>(QLatin1String(name));
-}
 
 } // namespace
 
@@ -58,13 +52,13 @@ void MagnifierView::mouseReleaseEvent(QMouseEvent*)
     emit released();
 }
 
-MagnifierPanel::MagnifierPanel(ToolHost& host) : QObject(nullptr), m_host(host)
+MagnifierPanel::MagnifierPanel(ToolContext& context) : QObject(nullptr), m_context(context)
 {
-    DesignWindow& window = host.window();
-    m_panel = window.findChild<QWidget*>(QStringLiteral("Picture9"));
+    QWidget& canvas = context.canvasWidget();
+    m_panel = canvas.findChild<QWidget*>(kMagnifierPanelName);
     if (!m_panel) {
-        m_panel = new QWidget(&host.view());
-        m_panel->setObjectName(QStringLiteral("Picture9"));
+        m_panel = new QWidget(&canvas);
+        m_panel->setObjectName(kMagnifierPanelName);
         m_panel->hide();
     }
     m_panel->resize(TwipsToPixels(kPanelSize.width()), TwipsToPixels(kPanelSize.height()));
@@ -108,26 +102,19 @@ void MagnifierPanel::setCellCursorColor(const QColor& color)
 
 void MagnifierPanel::open(QPoint source)
 {
-    DesignWindow& window = m_host.window();
-    Canvas& canvas = m_host.canvas();
-    m_host.setImageMenuEnabled(false);
+    Canvas& canvas = m_context.canvas();
     m_savedLineWidth = canvas.lineWidth();
     canvas.setLineWidth(1);
 
     m_source = source;
-    m_host.moveMagnifierFrame(QPoint(-100, -100));
-    m_host.moveToolCursor(QPoint(-100, -100));
+    m_context.moveToolCursor(QPoint(-100, -100));
     m_cellCursor->resize(kMagnifierScale, kMagnifierScale);
     m_cell = QPoint(0, 0);
     m_cellCursor->move(m_view->pos());
-    if (QScrollBar* h = scrollBar(window, "HScroll1"))
-        m_savedHScroll = h->value();
-    if (QScrollBar* v = scrollBar(window, "VScroll1"))
-        m_savedVScroll = v->value();
+    m_savedScroll = m_context.scrollPosition();
 
     m_view->image = MagnifiedView(canvas.drawn(), source);
     m_view->resize(m_view->image.size());
-    m_host.setMagnifierFrameShown(false);
     SetToolsPaletteEnabled(false);
     m_open = true;
     m_panel->show();
@@ -137,24 +124,19 @@ void MagnifierPanel::open(QPoint source)
 
 void MagnifierPanel::close()
 {
-    DesignWindow& window = m_host.window();
     SetToolsPaletteEnabled(true);
-    m_host.canvas().setLineWidth(m_savedLineWidth);
-    m_host.refresh();
-    m_host.setMagnifierFrameShown(true);
+    Canvas& canvas = m_context.canvas();
+    canvas.setLineWidth(m_savedLineWidth);
+    m_context.repaint(canvas.rect());
     m_panel->hide();
     m_open = false;
-    if (QScrollBar* h = scrollBar(window, "HScroll1"))
-        h->setValue(m_savedHScroll);
-    if (QScrollBar* v = scrollBar(window, "VScroll1"))
-        v->setValue(m_savedVScroll);
-    m_host.setImageMenuEnabled(true);
+    m_context.setScrollPosition(m_savedScroll);
 }
 
 void MagnifierPanel::viewMouseMove(QPointF pos, Qt::MouseButtons buttons)
 {
-    QPoint at(static_cast<int>(std::nearbyint(pos.x())), static_cast<int>(std::nearbyint(pos.y())));
-    if (m_host.snapToGrid()) {
+    QPoint at = NearestPixel(pos);
+    if (m_context.snapToGrid()) {
         const auto snap = [](double v) {
             return static_cast<int>(std::nearbyint(v / kMagnifierScale) * kMagnifierScale);
         };
@@ -188,9 +170,9 @@ void MagnifierPanel::paint(Qt::MouseButtons buttons)
     else
         return;
     PaintCell(m_view->image, m_cell, color.rgb());
-    m_host.canvas().dot(CanvasPixelOfCell(m_cell, m_source), color.rgb());
+    m_context.canvas().dot(CanvasPixelOfCell(m_cell, m_source), color.rgb());
     // Magnifier edits are drawing like any other: they must not be lost without a question.
-    m_host.setModified();
+    m_context.setModified();
     m_view->update();
 }
 

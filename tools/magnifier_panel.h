@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-class ToolHost;
+class ToolContext;
 
 /** The magnified view Picture7: shows its image and hands its mouse events to the panel. */
 class MagnifierView : public QWidget
@@ -30,7 +30,7 @@ protected:
 };
 
 /**
- * The magnifier of one design window: the panel Picture9 on the canvas with the view Picture7
+ * The magnifier's panel in one design window: Picture9 on the canvas with the view Picture7
  * (five times the frame's area, with its grey cell grid) and the cell cursor Picture8. Cells are
  * painted with DrawColor (left button) or AltColor (right button) into view and canvas.
  */
@@ -38,14 +38,15 @@ class MagnifierPanel : public QObject
 {
     Q_OBJECT
 public:
-    explicit MagnifierPanel(ToolHost& host);
+    explicit MagnifierPanel(ToolContext& context);
     /** A window closed with its magnifier open gives the palette back. */
     ~MagnifierPanel() override;
 
     bool isOpen() const;
-    /** Opens on the frame's area whose top left is source (canvas pixels). */
+    /** Opens on the frame's area whose top left is source (canvas pixels), with the tool
+     * cursor out of the way and the palette disabled. */
     void open(QPoint source);
-    /** Closes, giving back the palette, the line width, the scroll positions and the menu. */
+    /** Closes, giving back the palette, the line width and the scroll positions. */
     void close();
 
     QPoint source() const { return m_source; }
@@ -69,15 +70,14 @@ protected:
 private:
     void paint(Qt::MouseButtons buttons);
 
-    ToolHost& m_host;
+    ToolContext& m_context;
     QWidget* m_panel = nullptr;
     MagnifierView* m_view = nullptr;
     QWidget* m_cellCursor = nullptr;
     QPoint m_source;
     QPoint m_cell;
     int m_savedLineWidth = 1;
-    int m_savedHScroll = 0;
-    int m_savedVScroll = 0;
+    QPoint m_savedScroll;
     bool m_open = false;
 };
 

@@ -7,20 +7,16 @@
 
 namespace orvane {
 
-namespace {
-
-QImage blank(QSize size)
+QImage BlankPicture(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-} // namespace
-
 QImage LetteringPicture(const QString& lettering, QSize size)
 {
-    QImage image = blank(size);
+    QImage image = BlankPicture(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QStringList lines = lettering.split(QLatin1Char(' '));
@@ -51,20 +47,12 @@ QImage LetteringPicture(const QString& lettering, QSize size)
 
 QImage PaletteButtonPicture(PalettePicture picture, QSize size)
 {
-    QImage image = blank(size);
+    QImage image = BlankPicture(size);
     QPainter p(&image);
     const int w = size.width();
     const int h = size.height();
     p.setPen(QPen(Qt::black, 1));
     switch (picture) {
-    case PalettePicture::Magnifier:
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2));
-        p.setBrush(QColor(200, 230, 255));
-        p.drawEllipse(QRectF(w * 0.15, h * 0.12, w * 0.5, h * 0.5));
-        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(w * 0.58, h * 0.56), QPointF(w * 0.85, h * 0.85));
-        break;
     case PalettePicture::TableGrid: {
         const QRect r(3, 4, w - 7, h - 9);
         p.fillRect(r, Qt::white);
@@ -76,14 +64,6 @@ QImage PaletteButtonPicture(PalettePicture picture, QSize size)
         for (int i = 1; i < 3; ++i)
             p.drawLine(r.left() + i * r.width() / 3, r.top(), r.left() + i * r.width() / 3,
                        r.bottom());
-        break;
-    }
-    case PalettePicture::EventFrame: {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.drawRect(QRect(3, 3, w - 7, h - 7));
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(w / 2, h / 4, w / 2, h * 3 / 4);
-        p.drawLine(w / 4, h / 2, w * 3 / 4, h / 2);
         break;
     }
     case PalettePicture::Calculator: {
@@ -110,7 +90,7 @@ QImage SampleLinePicture(int width, int style, QSize size)
 {
     static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
                                                Qt::DashDotLine, Qt::DashDotDotLine};
-    QImage image = blank(size);
+    QImage image = BlankPicture(size);
     QPainter p(&image);
     QPen pen(Qt::black, std::max(1, width), kStyles[std::clamp(style, 0, 4)], Qt::FlatCap);
     p.setPen(pen);

@@ -10,15 +10,16 @@ namespace orvane {
 inline constexpr Qt::WindowFlags kPaletteFlags =
     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-/** The pictures drawn on the palette's buttons that show no lettering. */
+/** The pictures drawn on the palette's command buttons that show no lettering (the tools
+ * draw their own). */
 enum class PalettePicture
 {
-    Magnifier,
     TableGrid,
-    EventFrame, ///< dotted frame with cross-hair
     Calculator,
 };
 
+/** A transparent picture to draw a button's picture on. */
+QImage BlankPicture(QSize size);
 /** A button picture with lettering: the words on lines of their own, centred. */
 QImage LetteringPicture(const QString& lettering, QSize size);
 QImage PaletteButtonPicture(PalettePicture picture, QSize size);

@@ -4,12 +4,6 @@
 
 namespace orvane {
 
-QPoint ToolEvent::rounded() const
-{
-    return QPoint(static_cast<int>(std::nearbyint(pos.x())),
-                  static_cast<int>(std::nearbyint(pos.y())));
-}
-
 void RubberBandTool::press(const ToolEvent& event)
 {
     if (!takes(event.button))
@@ -38,19 +32,19 @@ void RubberBandTool::release(const ToolEvent& event)
     if (!m_dragging || !takes(event.button))
         return;
     m_dragging = false;
-    context().removeOverlay(CanvasView::RubberBand);
+    context().removeOverlay(kRubberBandLayer);
     finish(m_press, event.pos);
 }
 
 void RubberBandTool::deactivate()
 {
     m_dragging = false;
-    context().removeOverlay(CanvasView::RubberBand);
+    context().removeOverlay(kRubberBandLayer);
 }
 
 void RubberBandTool::showPreview()
 {
-    context().setOverlay(CanvasView::RubberBand, [this](QPainter& painter) {
+    context().setOverlay(kRubberBandLayer, [this](QPainter& painter) {
         if (m_dragging)
             paintPreview(painter, m_press, m_current);
     });

@@ -6,6 +6,9 @@ class QPainter;
 
 namespace orvane {
 
+/** The preview of a shape being dragged: above the event markers, below the tool cursor. */
+inline constexpr OverlayLayer kRubberBandLayer{"rubber band", 20};
+
 /**
  * Tools that drag a shape from the press point: the preview lives in the overlay and leaves no
  * trace; only finish() draws into the canvas, at the release.
@@ -19,10 +22,6 @@ public:
     void move(const ToolEvent& event) override;
     void release(const ToolEvent& event) override;
     void deactivate() override;
-
-    bool dragging() const { return m_dragging; }
-    QPoint pressPoint() const { return m_press; }
-    QPointF currentPoint() const { return m_current; }
 
 protected:
     /** Whether a press or release of button drives the band (the left button unless told). */

@@ -9,8 +9,10 @@ class StampTool : public Tool
 {
 public:
     using Tool::Tool;
-    ToolKind kind() const override { return ToolKind::Stamp; }
+    static ToolType type();
+    PointerKind pointer() const override { return PointerCross; }
     void activate() override;
+    void windowActivated() override { activate(); }
     void press(const ToolEvent& event) override;
 };
 

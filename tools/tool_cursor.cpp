@@ -28,7 +28,7 @@ ToolCursor& ToolCursor::of(DesignWindow& window)
 ToolCursor::ToolCursor(DesignWindow& window) : QObject(&window), m_window(window)
 {
     setObjectName(kCursorName);
-    window.canvasView()->setOverlayLayer(CanvasView::ToolCursor, [this](QPainter& painter) {
+    window.canvasView()->setOverlayLayer(kToolCursorLayer, [this](QPainter& painter) {
         if (!m_shown || m_rect.isEmpty())
             return;
         if (!m_picture.isNull()) {

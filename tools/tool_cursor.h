@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/canvas_view.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -9,6 +11,9 @@
 namespace orvane {
 
 class DesignWindow;
+
+/** The tool cursor lies above everything else in the overlay: the stamp shows where it goes. */
+inline constexpr OverlayLayer kToolCursorLayer{"tool cursor", 40};
 
 /**
  * The tool cursor shape1 of one design window: a picture (the stamp picture, or an outline when

@@ -1,36 +1,22 @@
 #include "tools/tool_host.h"
 
 #include "common/drawing_state.h"
+#include "common/object_names.h"
 #include "common/settings.h"
 #include "common/twips.h"
 #include "design/canvas.h"
-#include "design/design_commands.h"
 #include "design/design_window.h"
-#include "tools/bomb_tool.h"
-#include "tools/box_tool.h"
-#include "tools/circle_tool.h"
-#include "tools/copy_tool.h"
-#include "tools/cut_out_tool.h"
-#include "tools/draw_tool.h"
-#include "tools/erase_tool.h"
-#include "tools/event_area_tool.h"
-#include "tools/fill_tool.h"
-#include "tools/letter_tool.h"
-#include "tools/line_tool.h"
-#include "tools/magnifier_cells.h"
-#include "tools/magnifier_panel.h"
-#include "tools/magnifier_tool.h"
-#include "tools/stamp_tool.h"
+#include "tools/image_operations.h"
 #include "tools/tool_cursor.h"
+#include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 
-#include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QScrollBar>
 
 namespace orvane {
 
@@ -55,31 +41,26 @@ Qt::CursorShape shapeOf(int pointer)
     }
 }
 
-template <typename T> std::unique_ptr<Tool> make(ToolContext& context)
+/** Stands in when no tool is registered: the canvas does only the window's own steps. */
+class NoTool : public Tool
 {
-    return std::make_unique<T>(context);
-}
+public:
+    using Tool::Tool;
+    PointerKind pointer() const override { return PointerUnchanged; }
+};
 
 } // namespace
 
-ToolHost::ToolHost(DesignWindow& window)
-    : QObject(&window), m_window(window), m_current(CurrentTool())
+ToolHost::ToolHost(DesignWindow& window) : QObject(&window), m_window(window)
 {
     setObjectName(QLatin1String(kHostName));
-    m_tools[ToolKind::Stamp] = make<StampTool>(*this);
-    m_tools[ToolKind::Draw] = make<DrawTool>(*this);
-    m_tools[ToolKind::LineMake] = make<LineTool>(*this);
-    m_tools[ToolKind::Erase] = make<EraseTool>(*this);
-    m_tools[ToolKind::Copy] = make<CopyTool>(*this);
-    m_tools[ToolKind::CutOut] = make<CutOutTool>(*this);
-    m_tools[ToolKind::Box] = make<BoxTool>(*this);
-    m_tools[ToolKind::Letter] = make<LetterTool>(*this);
-    m_tools[ToolKind::Circle] = make<CircleTool>(*this);
-    m_tools[ToolKind::Fill] = make<FillTool>(*this);
-    m_tools[ToolKind::Bomb] = make<BombTool>(*this);
-    m_tools[ToolKind::Magnifier] = make<MagnifierTool>(*this);
-    m_tools[ToolKind::EventArea] = make<EventAreaTool>(*this);
-    m_magnifier = std::make_unique<MagnifierPanel>(*this);
+    for (const ToolType& type : RegisteredTools())
+        m_tools.push_back({type.name, type.make(*this)});
+    if (m_tools.empty())
+        m_tools.push_back({QString(), std::make_unique<NoTool>(*this)});
+    m_current = tool(CurrentTool());
+    if (!m_current)
+        m_current = m_tools.front().tool.get();
 
     // The window's text and colour properties come from the program-wide values, and so do
     // line width and style: a window opened later draws what the Fill/Line window shows.
@@ -97,22 +78,15 @@ ToolHost::ToolHost(DesignWindow& window)
     connect(&v, &CanvasView::mouseMoved, this, &ToolHost::onMouseMoved);
     connect(&v, &CanvasView::mouseReleased, this, &ToolHost::onMouseReleased);
     connect(&v, &CanvasView::keyPressed, this, &ToolHost::onKeyPressed);
-    connect(&window, &DesignWindow::activated, this, &ToolHost::onActivated);
-    for (const char* name : {"Picture5", "Picture6"}) {
-        if (auto* ruler = window.findChild<QLabel*>(QLatin1String(name))) {
+    connect(&window, &DesignWindow::activated, this, [this] { m_current->windowActivated(); });
+    for (const QString& name : {kHorizontalRulerName, kVerticalRulerName}) {
+        if (auto* ruler = window.findChild<QLabel*>(name)) {
             ruler->setMouseTracking(true);
             ruler->installEventFilter(this);
         }
     }
-    setOverlay(CanvasView::MagnifierFrame, [this](QPainter& p) {
-        if (!m_frameShown)
-            return;
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(m_framePos, QSize(kMagnifierFrame - 1, kMagnifierFrame - 1)));
-    });
     // A window opened later draws with the tool that is down.
-    currentTool().activate();
+    take(*m_current);
 }
 
 ToolHost::~ToolHost() = default;
@@ -122,61 +96,43 @@ ToolHost* ToolHost::of(const DesignWindow& window)
     return window.findChild<ToolHost*>(QLatin1String(kHostName), Qt::FindDirectChildrenOnly);
 }
 
-Tool& ToolHost::tool(ToolKind kind) const
+Tool* ToolHost::tool(const QString& name) const
 {
-    return *m_tools.at(kind);
+    for (const Entry& e : m_tools) {
+        if (e.name == name)
+            return e.tool.get();
+    }
+    return nullptr;
 }
 
-Tool& ToolHost::currentTool() const
+void ToolHost::selectTool(const QString& name)
 {
-    return tool(m_current);
+    Tool* next = tool(name);
+    if (!next)
+        return;
+    m_current->deactivate();
+    m_current = next;
+    take(*m_current);
 }
 
-Canvas& ToolHost::canvas()
+void ToolHost::take(Tool& tool)
 {
-    return m_window.canvas();
+    tool.activate();
+    setImageMenuEnabled(tool.imageMenuEnabled());
+    // The tool cursor lies in the canvas's overlay: the canvas's pointer is the one seen.
+    if (tool.pointer() != PointerUnchanged)
+        view().setCursor(shapeOf(tool.pointer()));
 }
 
-CanvasView& ToolHost::view()
+void ToolHost::lineWidthChosen(int width)
 {
-    return *m_window.canvasView();
+    m_current->lineWidthChosen(width);
 }
 
-DrawingState& ToolHost::state()
+void ToolHost::drawColorChosen(const QColor& color)
 {
-    return drawingState();
-}
-
-void ToolHost::setModified()
-{
-    m_window.setModified();
-}
-
-bool ToolHost::snapToGrid() const
-{
-    return m_window.snapToGrid();
-}
-
-void ToolHost::setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter)
-{
-    view().setOverlayLayer(layer, std::move(painter));
-}
-
-void ToolHost::removeOverlay(CanvasView::OverlayLayer layer)
-{
-    view().removeOverlayLayer(layer);
-}
-
-void ToolHost::refresh()
-{
-    view().refresh();
-}
-
-void ToolHost::selectTool(ToolKind kind)
-{
-    currentTool().deactivate();
-    m_current = kind;
-    currentTool().activate();
+    for (const Entry& e : m_tools)
+        e.tool->drawColorChosen(color);
 }
 
 // ---- Press, move, release ------------------------------------------------------------------
@@ -188,32 +144,22 @@ void ToolHost::canvasMouseDown(const ToolEvent& event)
         s.LinkGuard = 0;
         return;
     }
-    if (m_current == ToolKind::EventArea) {
-        if (event.right())
-            return;
-        currentTool().press(event);
-    }
-    if (m_magnifier->isOpen()) {
-        m_magnifier->close();
+    Tool& tool = *m_current;
+    if (tool.pressFirst(event))
         return;
-    }
-    if (m_current == ToolKind::Magnifier) {
-        m_magnifier->open(m_framePos);
-        return;
-    }
     if (event.left() && event.modifiers.testFlag(Qt::ShiftModifier)) {
-        CarryOutStamp(m_window);
+        Stamp(m_window); // Image > Stamp
         return;
     }
-    if (m_current == ToolKind::EventArea)
-        return; // making events leaves the dungeon as it is
+    if (!tool.drawsOnPress())
+        return;
     // The pointer is where the press is, with or without a move before it.
     moveToolCursor(snapped(event.pos));
     if (event.left()) {
         setModified();
         canvas().setCurrentPoint(event.pos);
     }
-    currentTool().press(event);
+    tool.press(event);
 }
 
 void ToolHost::canvasMouseMove(const ToolEvent& event)
@@ -221,14 +167,11 @@ void ToolHost::canvasMouseMove(const ToolEvent& event)
     DrawingState& s = state();
     if (s.LinkGuard == 1)
         s.LinkGuard = 0;
-    if (m_magnifier->isOpen())
+    if (m_current->holdsMoves())
         return;
-    currentTool().move(event);
+    m_current->move(event);
     m_lastMouse = event.rounded();
-    const QPoint at = snapped(event.pos);
-    moveToolCursor(at);
-    if (m_current == ToolKind::Magnifier)
-        moveMagnifierFrame(at);
+    moveToolCursor(snapped(event.pos));
 }
 
 void ToolHost::canvasMouseUp(const ToolEvent& event)
@@ -238,7 +181,7 @@ void ToolHost::canvasMouseUp(const ToolEvent& event)
         s.LinkGuard = 0;
         return;
     }
-    currentTool().release(event);
+    m_current->release(event);
 }
 
 void ToolHost::canvasKeyDown(int key)
@@ -266,7 +209,7 @@ void ToolHost::canvasKeyDown(int key)
 
 void ToolHost::canvasKeyPress(const QString& text)
 {
-    currentTool().keyPress(text);
+    m_current->keyPress(text);
 }
 
 void ToolHost::rulerMouseMove(bool horizontal, QPoint pos)
@@ -276,9 +219,36 @@ void ToolHost::rulerMouseMove(bool horizontal, QPoint pos)
     // Both rulers measure from the horizontal ruler's place; the cursor is kept in canvas pixels.
     const QPoint ruler(TwipsToPixels(m_window.horizontalRulerPosTwips().x()),
                        TwipsToPixels(m_window.horizontalRulerPosTwips().y()));
-    const QPoint canvasAt = m_window.canvasView()->pos();
+    const QPoint canvasAt = view().pos();
     const QPoint topLeft(pos.x() + ruler.x() - (horizontal ? 10 : 20), pos.y() + ruler.y() - 20);
     moveToolCursor(topLeft - canvasAt);
+}
+
+// ---- The tools' context ----------------------------------------------------------------------
+
+CanvasView& ToolHost::view() const
+{
+    return *m_window.canvasView();
+}
+
+Canvas& ToolHost::canvas()
+{
+    return m_window.canvas();
+}
+
+DrawingState& ToolHost::state()
+{
+    return drawingState();
+}
+
+void ToolHost::setModified()
+{
+    m_window.setModified();
+}
+
+bool ToolHost::snapToGrid() const
+{
+    return m_window.snapToGrid();
 }
 
 QPoint ToolHost::snapped(QPointF p) const
@@ -286,7 +256,20 @@ QPoint ToolHost::snapped(QPointF p) const
     return ToolCursor::Place(p, snapToGrid(), settings().GRIDS);
 }
 
-// ---- Tool cursor, magnifier frame, pointers ------------------------------------------------
+void ToolHost::setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter)
+{
+    view().setOverlayLayer(layer, std::move(painter));
+}
+
+void ToolHost::removeOverlay(const OverlayLayer& layer)
+{
+    view().removeOverlayLayer(layer);
+}
+
+void ToolHost::repaint(const QRect& area)
+{
+    view().refresh(area);
+}
 
 ToolCursor& ToolHost::toolCursor() const
 {
@@ -327,30 +310,6 @@ void ToolHost::hideToolCursor()
         toolCursor().setShown(false);
 }
 
-void ToolHost::showStampCursor()
-{
-    const QImage& stamp = state().StampPicture;
-    showToolCursor(stamp.size(), stamp);
-}
-
-QRect ToolHost::magnifierFrameRect() const
-{
-    return QRect(m_framePos, QSize(kMagnifierFrame, kMagnifierFrame));
-}
-
-void ToolHost::moveMagnifierFrame(QPoint topLeft)
-{
-    m_framePos = topLeft;
-    if (m_frameShown)
-        view().update();
-}
-
-void ToolHost::setMagnifierFrameShown(bool shown)
-{
-    m_frameShown = shown;
-    view().update();
-}
-
 void ToolHost::setImageMenuEnabled(bool enabled)
 {
     if (QMenu* image = m_window.menu(kImageMenu)) {
@@ -359,13 +318,30 @@ void ToolHost::setImageMenuEnabled(bool enabled)
     }
 }
 
-void ToolHost::applySelection(bool imageMenu, bool magnifierFrame, int, int canvasPointer)
+void ToolHost::popUpImageMenu(QPoint p)
 {
-    setImageMenuEnabled(imageMenu);
-    setMagnifierFrameShown(magnifierFrame);
-    // The tool cursor lies in the canvas's overlay: the canvas's pointer is the one seen.
-    if (canvasPointer != PointerUnchanged)
-        view().setCursor(shapeOf(canvasPointer));
+    if (QMenu* image = m_window.menu(kImageMenu))
+        image->popup(view().mapToGlobal(p));
+}
+
+QPoint ToolHost::scrollPosition() const
+{
+    const auto* h = m_window.findChild<QScrollBar*>(kHorizontalScrollName);
+    const auto* v = m_window.findChild<QScrollBar*>(kVerticalScrollName);
+    return {h ? h->value() : 0, v ? v->value() : 0};
+}
+
+void ToolHost::setScrollPosition(QPoint position)
+{
+    if (auto* h = m_window.findChild<QScrollBar*>(kHorizontalScrollName))
+        h->setValue(position.x());
+    if (auto* v = m_window.findChild<QScrollBar*>(kVerticalScrollName))
+        v->setValue(position.y());
+}
+
+QWidget& ToolHost::canvasWidget()
+{
+    return view();
 }
 
 // ---- Events ----------------------------------------------------------------------------------
@@ -399,35 +375,13 @@ void ToolHost::onKeyPressed(QKeyEvent* event)
     }
 }
 
-void ToolHost::onActivated()
-{
-    if (m_current == ToolKind::Stamp)
-        showStampCursor();
-    else if (m_current != ToolKind::Erase)
-        hideToolCursor(); // the eraser keeps its square
-}
-
 bool ToolHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        const bool horizontal = watched->objectName() == QLatin1String("Picture5");
+        const bool horizontal = watched->objectName() == kHorizontalRulerName;
         rulerMouseMove(horizontal, static_cast<QMouseEvent*>(event)->position().toPoint());
     }
     return QObject::eventFilter(watched, event);
-}
-
-void CarryOutStamp(DesignWindow& window)
-{
-    // The Stamp command of the Image menu is the one place that stamps.
-    QMenu* image = window.menu(kImageMenu);
-    if (!image)
-        return;
-    for (QAction* action : image->actions()) {
-        if (action->objectName() == QLatin1String("event")) {
-            action->trigger();
-            return;
-        }
-    }
 }
 
 } // namespace orvane

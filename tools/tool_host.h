@@ -3,23 +3,23 @@
 #include "tools/tool.h"
 
 #include <QObject>
-#include <QPointer>
 
-#include <map>
 #include <memory>
+#include <vector>
 
 class QMouseEvent;
 class QKeyEvent;
 
 namespace orvane {
 
-class MagnifierPanel;
+class DesignWindow;
 class ToolCursor;
 
 /**
  * The tools' part of one design window: its canvas handlers (press, move, release, keys, the
- * rulers), the tool cursor shape1, the magnifier frame Shape2 and panel, and one instance of
- * every tool. Made by the tools feature at the end of every design window's load.
+ * rulers), the tool cursor shape1, and one of every registered tool, which it hands the events
+ * the window's own steps leave. Made by the tools feature at the end of every design window's
+ * load; it is the context of the window's tools.
  */
 class ToolHost : public QObject, public ToolContext
 {
@@ -36,77 +36,70 @@ public:
     void canvasMouseUp(const ToolEvent& event);
     /** Arrow keys move the pointer one canvas pixel; other keys do nothing here. */
     void canvasKeyDown(int key);
-    /** Typed text for the current tool (LETTER). */
+    /** Typed text for the current tool. */
     void canvasKeyPress(const QString& text);
-    /** A move over a ruler (Picture5 when horizontal, else Picture6) at pos in ruler pixels. */
+    /** A move over a ruler (the horizontal one, or else the vertical) at pos in ruler pixels. */
     void rulerMouseMove(bool horizontal, QPoint pos);
 
-    /** The palette's tool changed: the old tool's leftovers go, the new tool's row applies. */
-    void selectTool(ToolKind kind);
-    Tool& tool(ToolKind kind) const;
-    Tool& currentTool() const;
+    /** The palette's tool changed: the old tool's leftovers go, the window takes the new one. */
+    void selectTool(const QString& name);
+    /** The window's tool of that name, or nullptr. */
+    Tool* tool(const QString& name) const;
+    Tool& currentTool() const { return *m_current; }
 
-    /** The tool cursor shows the stamp picture at its size (activation under STAMP). */
-    void showStampCursor();
+    /** The current tool hears of a line width the Fill/Line window chose. */
+    void lineWidthChosen(int width);
+    /** Every tool hears of a drawing colour chosen from the Colors window's fixed swatches. */
+    void drawColorChosen(const QColor& color);
+
     /** The window's tool cursor shape1, shared with the image commands. */
     ToolCursor& toolCursor() const;
     bool toolCursorShown() const;
     QImage toolCursorPicture() const;
-    /** Moves the tool cursor's top left (canvas pixels). */
-    void moveToolCursor(QPoint topLeft);
-
-    QRect magnifierFrameRect() const;
-    bool magnifierFrameShown() const { return m_frameShown; }
-    void moveMagnifierFrame(QPoint topLeft);
-    void setMagnifierFrameShown(bool shown);
-    MagnifierPanel& magnifier() const { return *m_magnifier; }
 
     QPoint lastMousePosition() const { return m_lastMouse; }
 
     // ToolContext.
-    DesignWindow& window() override { return m_window; }
     Canvas& canvas() override;
-    CanvasView& view() override;
     DrawingState& state() override;
     void setModified() override;
     bool snapToGrid() const override;
-    void setOverlay(CanvasView::OverlayLayer layer, CanvasView::OverlayPainter painter) override;
-    void removeOverlay(CanvasView::OverlayLayer layer) override;
-    void refresh() override;
+    QPoint snapped(QPointF p) const override;
+    void setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter) override;
+    void removeOverlay(const OverlayLayer& layer) override;
+    void repaint(const QRect& area) override;
     QRect toolCursorRect() const override;
     void showToolCursor(QSize size, const QImage& picture = {}) override;
     void hideToolCursor() override;
-    void applySelection(bool imageMenu, bool magnifierFrame, int cursorPointer,
-                        int canvasPointer) override;
-
-    /** Enables or disables the Image menu of the window. */
-    void setImageMenuEnabled(bool enabled);
+    void moveToolCursor(QPoint topLeft) override;
+    void setImageMenuEnabled(bool enabled) override;
+    void popUpImageMenu(QPoint p) override;
+    QPoint scrollPosition() const override;
+    void setScrollPosition(QPoint position) override;
+    QWidget& canvasWidget() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    CanvasView& view() const;
+    /** What the window shows while tool is down: its own part, the Image menu, the pointer. */
+    void take(Tool& tool);
     void onMousePressed(QMouseEvent* event);
     void onMouseMoved(QMouseEvent* event);
     void onMouseReleased(QMouseEvent* event);
     void onKeyPressed(QKeyEvent* event);
-    void onActivated();
-    QPoint snapped(QPointF p) const;
+
+    struct Entry
+    {
+        QString name;
+        std::unique_ptr<Tool> tool;
+    };
 
     DesignWindow& m_window;
-    std::map<ToolKind, std::unique_ptr<Tool>> m_tools;
-    ToolKind m_current;
-    std::unique_ptr<MagnifierPanel> m_magnifier;
-
-    QPoint m_framePos;
-    bool m_frameShown = false;
+    std::vector<Entry> m_tools;
+    Tool* m_current = nullptr;
     QPoint m_lastMouse;
 };
-
-/**
- * Carries out Image > Stamp in window (Shift with the left button): the command "event" that
- * the image operations register; nothing while it does not exist.
- */
-void CarryOutStamp(DesignWindow& window);
 
 } // namespace orvane

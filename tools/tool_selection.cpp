@@ -1,9 +1,9 @@
 #include "tools/tool_selection.h"
 
-#include "common/drawing_state.h"
 #include "common/wait_cursor.h"
 #include "design/design_windows.h"
 #include "tools/tool_host.h"
+#include "tools/tool_registry.h"
 
 #include <optional>
 
@@ -11,37 +11,49 @@ namespace orvane {
 
 namespace {
 
-ToolKind& current()
+QString& current()
 {
-    static ToolKind kind = ToolKind::Draw;
-    return kind;
+    static QString name;
+    return name;
 }
 
 } // namespace
 
-ToolKind CurrentTool()
+QString StartTool()
 {
-    return current();
+    for (const ToolType& t : RegisteredTools()) {
+        if (t.downAtStart)
+            return t.name;
+    }
+    return {};
 }
 
-void SelectTool(ToolKind kind)
+QString CurrentTool()
 {
-    current() = kind;
+    return current().isEmpty() ? StartTool() : current();
+}
+
+void SelectTool(const QString& name)
+{
+    const ToolType* type = FindTool(name);
+    if (!type)
+        return;
+    current() = name;
     std::optional<WaitCursor> wait;
-    if (kind == ToolKind::Copy || kind == ToolKind::CutOut) {
-        drawingState().StampSource = StampFromCapture;
+    if (type->prepare) {
         wait.emplace();
+        type->prepare();
     }
     for (DesignWindow* window : openDesignWindows()) {
         if (ToolHost* host = ToolHost::of(*window))
-            host->selectTool(kind);
+            host->selectTool(name);
     }
-    emit toolSelectionNotifier().selected(kind);
+    emit toolSelectionNotifier().selected(name);
 }
 
 void ResetToolSelection()
 {
-    current() = ToolKind::Draw;
+    current().clear();
 }
 
 ToolSelectionNotifier& toolSelectionNotifier()

@@ -1,20 +1,23 @@
 #pragma once
 
-#include "tools/tool_kind.h"
-
 #include <QObject>
+#include <QString>
 
 namespace orvane {
 
-/** The tool button that is down on the palette (DRAW until another is pressed). */
-ToolKind CurrentTool();
+/** The tool that is down at the palette's load (DRAW). */
+QString StartTool();
+/** The tool button that is down on the palette (the start tool until another is pressed). */
+QString CurrentTool();
 
 /**
- * Presses a tool: applies its row of the selection table to every open design window, by
- * slot, and tells the palette. COPY and CUT OUT first make the stamp source a captured area.
+ * Presses the tool of that name: every open design window, by slot, takes it (its Image menu,
+ * tool cursor and pointer), and the palette is told. A tool that prepares its selection (COPY
+ * and CUT OUT make the stamp source a captured area) does so first. An unknown name does
+ * nothing.
  */
-void SelectTool(ToolKind kind);
-/** DRAW is down again, as at start, without telling any window. */
+void SelectTool(const QString& name);
+/** The start tool is down again, without telling any window. */
 void ResetToolSelection();
 
 /** Tells listeners (the palette's buttons) which tool was selected. */
@@ -22,7 +25,7 @@ class ToolSelectionNotifier : public QObject
 {
     Q_OBJECT
 signals:
-    void selected(orvane::ToolKind kind);
+    void selected(const QString& name);
 };
 
 ToolSelectionNotifier& toolSelectionNotifier();

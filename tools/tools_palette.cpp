@@ -2,12 +2,14 @@
 
 #include "common/drawing_state.h"
 #include "common/help_launcher.h"
+#include "common/object_names.h"
 #include "common/twips.h"
 #include "common/window_openers.h"
 #include "design/design_windows.h"
 #include "tools/font_chooser.h"
 #include "tools/palette_pictures.h"
 #include "tools/style_apply.h"
+#include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 
 #include <QButtonGroup>
@@ -28,9 +30,16 @@ constexpr int kColumns = 4;
 constexpr int kRows = 5;
 constexpr int kLeftTwips = 7830;
 
+const char* const kToolProperty = "Tool";
+
 int cellPixels()
 {
     return TwipsToPixels(kCellTwips);
+}
+
+QSize pictureSize()
+{
+    return QSize(cellPixels(), cellPixels()) - QSize(4, 4);
 }
 
 QWidget* mainWindow()
@@ -44,13 +53,12 @@ QWidget* mainWindow()
 ToolsPalette::ToolsPalette(QWidget* parent)
     : QWidget(parent, kPaletteFlags), m_tools(new QButtonGroup(this))
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(kToolsPaletteName);
     setWindowTitle(QStringLiteral("Tools"));
     setFixedSize(TwipsToPixels(kColumns * kCellTwips), TwipsToPixels(kRows * kCellTwips));
     m_tools->setExclusive(true);
 
-    const QSize cell(cellPixels(), cellPixels());
-    const QSize inside = cell - QSize(4, 4);
+    const QSize inside = pictureSize();
     const auto letters = [&](const char* text) {
         return LetteringPicture(QLatin1String(text), inside);
     };
@@ -63,52 +71,38 @@ ToolsPalette::ToolsPalette(QWidget* parent)
     connect(newButton, &QToolButton::clicked, this, [] { NewDesignWindow(); });
     QToolButton* item =
         addButton(0, 1, "Command3D2", letters("ITEM"), QStringLiteral("Graphics library"));
-    connect(item, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form3")); });
-    addTool(0, 2, "GroupPush3D6", ToolKind::Stamp, letters("STAMP"), QStringLiteral("Stamp"));
-    addTool(0, 3, "GroupPush3D1", ToolKind::Draw, letters("DRAW"), QStringLiteral("Draw"));
-    addTool(1, 0, "GroupPush3D7", ToolKind::LineMake, letters("LINE MAKE"), QStringLiteral("Line"));
-    addTool(1, 1, "GroupPush3D2", ToolKind::Erase, letters("ERASE"), QStringLiteral("Erase"));
-    addTool(1, 2, "GroupPush3D10", ToolKind::Copy, letters("COPY"), QStringLiteral("Copy"));
-    addTool(1, 3, "GroupPush3D3", ToolKind::CutOut, letters("CUT OUT"), QStringLiteral("Cut out"));
-    addTool(2, 0, "GroupPush3D8", ToolKind::Box, letters("BOX"), QStringLiteral("Box"));
-    addTool(2, 1, "GroupPush3D5", ToolKind::Letter, letters("LETTER"), QStringLiteral("Letter"));
+    connect(item, &QToolButton::clicked, this, [] { ShowNamedWindow(kGraphicsLibraryName); });
     QToolButton* font = addButton(2, 2, "Command3D14", letters("FONT"), QStringLiteral("Font"));
     connect(font, &QToolButton::clicked, this, &ToolsPalette::chooseFont);
-    addTool(2, 3, "GroupPush3D9", ToolKind::Circle, letters("CIRCLE"), QStringLiteral("Circle"));
-    addTool(3, 0, "GroupPush3D4", ToolKind::Fill, letters("FILL"), QStringLiteral("Fill"));
-    addTool(3, 1, "GroupPush3D11", ToolKind::Bomb, letters("BOMB"), QStringLiteral("Bomb"));
-    addTool(3, 2, "GroupPush3D18", ToolKind::Magnifier, picture(PalettePicture::Magnifier),
-            QStringLiteral("Magnifier"));
     QToolButton* tables = addButton(3, 3, "Command3D3", picture(PalettePicture::TableGrid),
                                     QStringLiteral("Table maker"));
-    connect(tables, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form10")); });
-    addTool(4, 0, "GroupPush3D12", ToolKind::EventArea, picture(PalettePicture::EventFrame),
-            QStringLiteral("Event area"));
+    connect(tables, &QToolButton::clicked, this, [] { ShowNamedWindow(kTableMakerName); });
     QToolButton* calc = addButton(4, 1, "Command3D4", picture(PalettePicture::Calculator),
                                   QStringLiteral("Calculator"));
-    connect(calc, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("Form12")); });
+    connect(calc, &QToolButton::clicked, this, [] { ShowNamedWindow(kCalculatorName); });
     QToolButton* am = addButton(4, 2, "Command3D5", QImage(), QStringLiteral("Adventure player"));
     am->setText(QStringLiteral("AM"));
     am->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(am, &QToolButton::clicked, this, [] { ShowNamedWindow(QStringLiteral("FileViewer")); });
+    connect(am, &QToolButton::clicked, this, [] { ShowNamedWindow(kAdventurePlayerName); });
     QToolButton* help = addButton(4, 3, "Command3D6", letters("HELP"), QStringLiteral("Help"));
     connect(help, &QToolButton::clicked, this, [] { StartHelp(); });
 
-    // A right press on BOMB shows the bomb dialog first.
-    toolButton(ToolKind::Bomb)->installEventFilter(this);
+    // The tools, each at the cell it names.
+    for (const ToolType& type : RegisteredTools())
+        addTool(type);
     connect(&toolSelectionNotifier(), &ToolSelectionNotifier::selected, this,
             &ToolsPalette::showSelected);
 
-    // Load: DRAW is down.
-    SelectTool(ToolKind::Draw);
+    // Load: the start tool is down.
+    SelectTool(StartTool());
     place();
 }
 
-QToolButton* ToolsPalette::addButton(int row, int column, const char* name, const QImage& picture,
-                                     const QString& tip)
+QToolButton* ToolsPalette::addButton(int row, int column, const QString& name,
+                                     const QImage& picture, const QString& tip)
 {
     auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
+    b->setObjectName(name);
     b->setGeometry(column * cellPixels(), row * cellPixels(), cellPixels(), cellPixels());
     if (!picture.isNull()) {
         b->setIcon(QIcon(QPixmap::fromImage(picture)));
@@ -120,19 +114,26 @@ QToolButton* ToolsPalette::addButton(int row, int column, const char* name, cons
     return b;
 }
 
-void ToolsPalette::addTool(int row, int column, const char* name, ToolKind kind,
-                           const QImage& picture, const QString& tip)
+void ToolsPalette::addTool(const ToolType& type)
 {
-    QToolButton* b = addButton(row, column, name, picture, tip);
+    const QImage picture =
+        type.picture ? type.picture(pictureSize()) : LetteringPicture(type.name, pictureSize());
+    QToolButton* b = addButton(type.row, type.column, type.button, picture, type.tip);
     b->setCheckable(true);
-    b->setProperty("Tool", int(kind));
-    m_tools->addButton(b, int(kind));
-    connect(b, &QToolButton::clicked, this, [kind] { SelectTool(kind); });
+    b->setProperty(kToolProperty, type.name);
+    m_tools->addButton(b);
+    connect(b, &QToolButton::clicked, this, [name = type.name] { SelectTool(name); });
+    if (type.buttonRightPress)
+        b->installEventFilter(this);
 }
 
-QToolButton* ToolsPalette::toolButton(ToolKind kind) const
+QToolButton* ToolsPalette::toolButton(const QString& toolName) const
 {
-    return qobject_cast<QToolButton*>(m_tools->button(int(kind)));
+    for (QAbstractButton* b : m_tools->buttons()) {
+        if (b->property(kToolProperty).toString() == toolName)
+            return qobject_cast<QToolButton*>(b);
+    }
+    return nullptr;
 }
 
 QToolButton* ToolsPalette::button(const QString& objectName) const
@@ -140,9 +141,9 @@ QToolButton* ToolsPalette::button(const QString& objectName) const
     return findChild<QToolButton*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-void ToolsPalette::showSelected(ToolKind kind)
+void ToolsPalette::showSelected(const QString& toolName)
 {
-    if (QToolButton* b = toolButton(kind); b && !b->isChecked())
+    if (QToolButton* b = toolButton(toolName); b && !b->isChecked())
         b->setChecked(true);
 }
 
@@ -164,12 +165,17 @@ void ToolsPalette::chooseFont()
 
 bool ToolsPalette::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == toolButton(ToolKind::Bomb) &&
+    // A right press on a tool's button does the tool's part first, then selects it.
+    if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        ShowNamedWindow(QStringLiteral("Form8"));
-        toolButton(ToolKind::Bomb)->setChecked(true);
-        SelectTool(ToolKind::Bomb);
-        return true;
+        const QString name = watched->property(kToolProperty).toString();
+        const ToolType* type = FindTool(name);
+        if (type && type->buttonRightPress) {
+            type->buttonRightPress();
+            toolButton(name)->setChecked(true);
+            SelectTool(name);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

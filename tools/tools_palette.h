@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tools/tool_kind.h"
-
 #include <QWidget>
 
 class QAbstractButton;
@@ -10,10 +8,13 @@ class QToolButton;
 
 namespace orvane {
 
+struct ToolType;
+
 /**
- * The tools palette Form1, caption "Tools": a 4 x 5 grid of 420-twip buttons, the tool buttons
- * in one exclusive group with DRAW down at load. Placed at the top of the screen, 7830 twips
- * from its left edge.
+ * The tools palette Form1, caption "Tools": a 4 x 5 grid of 420-twip buttons, the command
+ * buttons and one button for every registered tool at the cell it names, the tool buttons in
+ * one exclusive group with the start tool (DRAW) down at load. Placed at the top of the
+ * screen, 7830 twips from its left edge.
  */
 class ToolsPalette : public QWidget
 {
@@ -21,8 +22,8 @@ class ToolsPalette : public QWidget
 public:
     explicit ToolsPalette(QWidget* parent = nullptr);
 
-    /** The tool button that selects kind (GroupPush3D...). */
-    QToolButton* toolButton(ToolKind kind) const;
+    /** The button of the tool of that name (GroupPush3D...), or nullptr. */
+    QToolButton* toolButton(const QString& toolName) const;
     /** The button with that object name (Command3D..., GroupPush3D...). */
     QToolButton* button(const QString& objectName) const;
 
@@ -36,11 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* addButton(int row, int column, const char* name, const QImage& picture,
+    QToolButton* addButton(int row, int column, const QString& name, const QImage& picture,
                            const QString& tip);
-    void addTool(int row, int column, const char* name, ToolKind kind, const QImage& picture,
-                 const QString& tip);
-    void showSelected(ToolKind kind);
+    void addTool(const ToolType& type);
+    void showSelected(const QString& toolName);
 
     QButtonGroup* m_tools;
 };
