@@ -9,6 +9,7 @@
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/window_openers.h"
+#include "design/canvas_view_zoom.h"
 #include "design/design_commands.h"
 #include "design/design_windows.h"
 #include "design/dungeon_commands.h"
@@ -40,6 +41,7 @@ void RegisterFeatures()
     RegisterDungeonFiles();
     RegisterAdventureWindows();
     RegisterLinks();
+    RegisterCanvasZoom();
 }
 
 void ResetProgramState()

@@ -78,17 +78,22 @@ void Canvas::clear()
     m_drawn.fill(Qt::white);
     m_committed.fill(Qt::white);
     markChanged();
+    m_sinceCommit = {};
 }
 
 void Canvas::commit()
 {
     m_committed = m_drawn.copy();
+    m_sinceCommit = {};
 }
 
 void Canvas::undo()
 {
     m_drawn = m_committed.copy();
-    markChanged();
+    const QRect changed = m_sinceCommit;
+    m_sinceCommit = {};
+    if (!changed.isEmpty())
+        emit this->changed(changed);
 }
 
 void Canvas::loadPicture(const QImage& picture)
@@ -102,6 +107,7 @@ void Canvas::loadPicture(const QImage& picture)
     }
     m_committed = m_drawn.copy();
     markChanged();
+    m_sinceCommit = {};
 }
 
 void Canvas::dot(QPointF p, QRgb color)
@@ -240,7 +246,9 @@ void Canvas::stampCopy(QPoint at, const QImage& picture, QSize size)
 
 void Canvas::markChanged(const QRect& area)
 {
-    emit changed(area.isEmpty() ? rect() : area & rect());
+    const QRect changedArea = area.isEmpty() ? rect() : area & rect();
+    m_sinceCommit |= changedArea;
+    emit changed(changedArea);
 }
 
 void AllowCanvasSizedPictures()

@@ -60,7 +60,7 @@ public:
     void clear();
     /** The drawn image becomes the committed picture. */
     void commit();
-    /** The drawn image returns to the committed picture. */
+    /** The drawn image returns to the committed picture; only what changed since is shown anew. */
     void undo();
     /**
      * A loaded picture becomes both images: at its own pixels from the top left, over white,
@@ -136,6 +136,7 @@ private:
     QSize m_size{0, 0};
     QImage m_committed;
     QImage m_drawn;
+    QRect m_sinceCommit; // what changed since the last commit
     QColor m_fillColor = Qt::black;
     int m_fillStyle = 0;
     int m_lineWidth = 1;

@@ -7,8 +7,28 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace orvane {
+
+namespace {
+
+/** At most this many canvas pixels are put together at a time at a zoom other than 100 %. */
+constexpr int kBandPixels = 1 << 18;
+
+int floorDiv(int a, int b)
+{
+    const int q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int ceilDiv(int a, int b)
+{
+    return -floorDiv(-a, b);
+}
+
+} // namespace
 
 CanvasView::CanvasView(Canvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas)
 {
@@ -17,9 +37,100 @@ CanvasView::CanvasView(Canvas& canvas, QWidget* parent) : QWidget(parent), m_can
     // Tools follow the pointer without a button down (tool cursor, magnifier frame).
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    resize(canvas.size());
-    connect(&canvas, &Canvas::resized, this, [this](const QSize& size) { resize(size); });
-    connect(&canvas, &Canvas::changed, this, [this](const QRect& area) { update(area); });
+    fitSize();
+    connect(&canvas, &Canvas::resized, this, &CanvasView::fitSize);
+    connect(&canvas, &Canvas::changed, this, [this](const QRect& area) { showChanged(area); });
+}
+
+void CanvasView::setZoom(int percent)
+{
+    percent = std::clamp(percent, kMinZoom, kMaxZoom);
+    const int* nearest = std::min_element(std::begin(kZooms), std::end(kZooms), [&](int a, int b) {
+        return std::abs(a - percent) < std::abs(b - percent);
+    });
+    if (*nearest == m_zoom)
+        return;
+    m_zoom = *nearest;
+    m_pending = {};
+    fitSize();
+    update();
+    emit zoomChanged(m_zoom);
+}
+
+int CanvasView::zoomAfter(int steps) const
+{
+    const auto at = std::find(std::begin(kZooms), std::end(kZooms), m_zoom) - std::begin(kZooms);
+    const auto to = std::clamp<std::ptrdiff_t>(at + steps, 0, std::ssize(kZooms) - 1);
+    return kZooms[to];
+}
+
+void CanvasView::fitSize()
+{
+    const QSize px = m_canvas.size();
+    if (m_zoom >= 100) {
+        resize(px * (m_zoom / 100));
+    } else {
+        const int reduce = 100 / m_zoom;
+        resize(ceilDiv(px.width(), reduce), ceilDiv(px.height(), reduce));
+    }
+}
+
+QPointF CanvasView::toCanvas(QPointF widgetPos) const
+{
+    if (m_zoom == 100)
+        return widgetPos;
+    const double scale = m_zoom / 100.0;
+    return {std::floor(widgetPos.x() / scale), std::floor(widgetPos.y() / scale)};
+}
+
+QPoint CanvasView::toWidget(QPoint canvasPixel) const
+{
+    if (m_zoom >= 100)
+        return canvasPixel * (m_zoom / 100);
+    const int reduce = 100 / m_zoom;
+    return {floorDiv(canvasPixel.x(), reduce), floorDiv(canvasPixel.y(), reduce)};
+}
+
+QRect CanvasView::toWidget(const QRect& area) const
+{
+    if (area.isEmpty())
+        return {};
+    if (m_zoom >= 100) {
+        const int grow = m_zoom / 100;
+        return {area.x() * grow, area.y() * grow, area.width() * grow, area.height() * grow};
+    }
+    // Every widget pixel that shows a part of the area.
+    const int reduce = 100 / m_zoom;
+    const QPoint topLeft = toWidget(area.topLeft());
+    const QPoint end(ceilDiv(area.x() + area.width(), reduce),
+                     ceilDiv(area.y() + area.height(), reduce));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
+QRegion CanvasView::toWidget(const QRegion& area) const
+{
+    if (m_zoom == 100)
+        return area;
+    QRegion widget;
+    for (const QRect& r : area)
+        widget += toWidget(r);
+    return widget;
+}
+
+QRect CanvasView::toCanvas(const QRect& widgetArea) const
+{
+    if (widgetArea.isEmpty())
+        return {};
+    if (m_zoom <= 100) {
+        const int reduce = 100 / m_zoom;
+        return {widgetArea.x() * reduce, widgetArea.y() * reduce, widgetArea.width() * reduce,
+                widgetArea.height() * reduce};
+    }
+    const int grow = m_zoom / 100;
+    const QPoint topLeft(floorDiv(widgetArea.x(), grow), floorDiv(widgetArea.y(), grow));
+    const QPoint end(ceilDiv(widgetArea.x() + widgetArea.width(), grow),
+                     ceilDiv(widgetArea.y() + widgetArea.height(), grow));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
 }
 
 void CanvasView::setOverlayLayer(const OverlayLayer& layer, OverlayPainter painter)
@@ -29,14 +140,12 @@ void CanvasView::setOverlayLayer(const OverlayLayer& layer, OverlayPainter paint
     const auto at = std::find_if(m_layers.begin(), m_layers.end(),
                                  [&](const Layer& l) { return l.depth > layer.depth; });
     m_layers.insert(at, {name, layer.depth, std::move(painter)});
-    update();
 }
 
 void CanvasView::removeOverlayLayer(const OverlayLayer& layer)
 {
     const QString name = QLatin1String(layer.name);
-    if (m_layers.removeIf([&](const Layer& l) { return l.name == name; }) > 0)
-        update();
+    m_layers.removeIf([&](const Layer& l) { return l.name == name; });
 }
 
 bool CanvasView::hasOverlayLayer(const OverlayLayer& layer) const
@@ -46,47 +155,139 @@ bool CanvasView::hasOverlayLayer(const OverlayLayer& layer) const
                        [&](const Layer& l) { return l.name == name; });
 }
 
-void CanvasView::refresh()
+void CanvasView::showChanged(const QRegion& area)
 {
-    repaint();
+    const QRegion widget = toWidget(area) & rect();
+    if (widget.isEmpty())
+        return;
+    m_pending += widget;
+    update(widget);
 }
 
-void CanvasView::refresh(const QRect& area)
+void CanvasView::refresh()
 {
-    repaint(area);
+    if (m_pending.isEmpty())
+        return;
+    const QRegion waiting = m_pending;
+    m_pending = {};
+    repaint(waiting);
+}
+
+void CanvasView::refresh(const QRegion& area)
+{
+    const QRegion widget = toWidget(area) & rect();
+    if (!widget.isEmpty())
+        repaint(widget);
 }
 
 QSize CanvasView::sizeHint() const
 {
-    return m_canvas.size();
+    return size();
 }
 
-void CanvasView::paintEvent(QPaintEvent* event)
+void CanvasView::paintLayers(QPainter& painter) const
 {
-    QPainter painter(this);
-    const QRect area = event->rect();
-    painter.fillRect(area, Qt::white);
-    painter.drawImage(area.topLeft(), m_canvas.drawn(), area);
-    for (const Layer& layer : std::as_const(m_layers)) {
+    for (const Layer& layer : m_layers) {
         painter.save();
         layer.paint(painter);
         painter.restore();
     }
 }
 
+void CanvasView::paintEvent(QPaintEvent* event)
+{
+    m_pending -= event->region();
+    QPainter painter(this);
+    if (m_zoom != 100) {
+        for (const QRect& r : event->region())
+            paintZoomed(painter, r);
+        return;
+    }
+    const QImage& drawn = m_canvas.drawn();
+    for (const QRect& r : event->region()) {
+        const QRect inside = r & drawn.rect();
+        if (inside != r)
+            painter.fillRect(r, Qt::white);
+        if (!inside.isEmpty())
+            painter.drawImage(inside.topLeft(), drawn, inside);
+    }
+    paintLayers(painter);
+}
+
+void CanvasView::paintZoomed(QPainter& painter, const QRect& r) const
+{
+    const QRect source = toCanvas(r);
+    if (source.isEmpty())
+        return;
+    // Bands of whole widget rows, so that a reduced band never shares a widget pixel with the
+    // next one and a large area never needs a picture of its whole.
+    const int reduce = m_zoom < 100 ? 100 / m_zoom : 1;
+    int rows = std::max(1, kBandPixels / source.width());
+    rows = std::max(reduce, rows / reduce * reduce);
+    const Qt::TransformationMode mode =
+        m_zoom > 100 ? Qt::FastTransformation : Qt::SmoothTransformation;
+    for (int top = source.top(); top <= source.bottom(); top += rows) {
+        const QRect band(source.left(), top, source.width(),
+                         std::min(rows, source.bottom() + 1 - top));
+        const QRect target = toWidget(band);
+        const QImage patch = composed(band);
+        if (!patch.isNull())
+            painter.drawImage(target.topLeft(),
+                              patch.scaled(target.size(), Qt::IgnoreAspectRatio, mode));
+    }
+}
+
+QImage CanvasView::composed(const QRect& area) const
+{
+    const QImage& drawn = m_canvas.drawn();
+    QImage patch;
+    if (drawn.rect().contains(area)) {
+        patch = drawn.copy(area);
+    } else {
+        patch = QImage(area.size(), QImage::Format_RGB32);
+        if (patch.isNull())
+            return patch;
+        patch.fill(Qt::white);
+        const QRect inside = area & drawn.rect();
+        if (!inside.isEmpty()) {
+            QPainter p(&patch);
+            p.drawImage(inside.topLeft() - area.topLeft(), drawn, inside);
+        }
+    }
+    if (patch.isNull())
+        return patch;
+    QPainter p(&patch);
+    p.translate(-area.topLeft());
+    paintLayers(p);
+    return patch;
+}
+
+void CanvasView::handOn(void (CanvasView::*signal)(QMouseEvent*), QMouseEvent* event)
+{
+    if (m_zoom == 100) {
+        emit(this->*signal)(event);
+        return;
+    }
+    QMouseEvent mapped(event->type(), toCanvas(event->position()), event->scenePosition(),
+                       event->globalPosition(), event->button(), event->buttons(),
+                       event->modifiers(), event->pointingDevice());
+    emit(this->*signal)(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
 void CanvasView::mousePressEvent(QMouseEvent* event)
 {
-    emit mousePressed(event);
+    handOn(&CanvasView::mousePressed, event);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMoved(event);
+    handOn(&CanvasView::mouseMoved, event);
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
-    emit mouseReleased(event);
+    handOn(&CanvasView::mouseReleased, event);
 }
 
 void CanvasView::keyPressEvent(QKeyEvent* event)

@@ -25,6 +25,7 @@ protected:
     bool begin(QPoint at) override;
     bool marksModified() const override { return false; }
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;
+    QRegion previewArea(QPoint from, QPointF to) const override;
     void finish(QPoint from, QPointF to) override;
 };
 
