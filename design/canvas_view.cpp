@@ -16,7 +16,6 @@ namespace {
 
 /** At most this many canvas pixels are put together at a time at a zoom other than 100 %. */
 constexpr int kBandPixels = 1 << 18;
-
 int floorDiv(int a, int b)
 {
     const int q = a / b;
@@ -139,7 +138,7 @@ void CanvasView::setOverlayLayer(const OverlayLayer& layer, OverlayPainter paint
     m_layers.removeIf([&](const Layer& l) { return l.name == name; });
     const auto at = std::find_if(m_layers.begin(), m_layers.end(),
                                  [&](const Layer& l) { return l.depth > layer.depth; });
-    m_layers.insert(at, {name, layer.depth, std::move(painter)});
+    m_layers.insert(at, {name, layer.depth, layer.inverts, std::move(painter)});
 }
 
 void CanvasView::removeOverlayLayer(const OverlayLayer& layer)
@@ -194,27 +193,36 @@ void CanvasView::paintLayers(QPainter& painter) const
     }
 }
 
+bool CanvasView::hasInvertingLayer() const
+{
+    return std::any_of(m_layers.begin(), m_layers.end(), [](const Layer& l) { return l.inverts; });
+}
+
 void CanvasView::paintEvent(QPaintEvent* event)
 {
     m_pending -= event->region();
     QPainter painter(this);
-    if (m_zoom != 100) {
+    if (m_zoom != 100 || hasInvertingLayer()) {
         for (const QRect& r : event->region())
-            paintZoomed(painter, r);
+            paintComposed(painter, r);
         return;
     }
     const QImage& drawn = m_canvas.drawn();
     for (const QRect& r : event->region()) {
+        // Clipped to the one rectangle, the picture is copied row by row; under the region's
+        // clip Qt would hand every tall strip of it to its thread pool.
+        painter.setClipRect(r);
         const QRect inside = r & drawn.rect();
         if (inside != r)
             painter.fillRect(r, Qt::white);
         if (!inside.isEmpty())
             painter.drawImage(inside.topLeft(), drawn, inside);
     }
+    painter.setClipping(false);
     paintLayers(painter);
 }
 
-void CanvasView::paintZoomed(QPainter& painter, const QRect& r) const
+void CanvasView::paintComposed(QPainter& painter, const QRect& r) const
 {
     const QRect source = toCanvas(r);
     if (source.isEmpty())
@@ -231,11 +239,34 @@ void CanvasView::paintZoomed(QPainter& painter, const QRect& r) const
                          std::min(rows, source.bottom() + 1 - top));
         const QRect target = toWidget(band);
         const QImage patch = composed(band);
-        if (!patch.isNull())
+        if (patch.isNull())
+            continue;
+        painter.setClipRect(target); // copied row by row, as above
+        if (m_zoom == 100)
+            painter.drawImage(target.topLeft(), patch);
+        else
             painter.drawImage(target.topLeft(),
                               patch.scaled(target.size(), Qt::IgnoreAspectRatio, mode));
     }
 }
+
+namespace {
+
+/** The pixels of picture where mask is painted, white for black. */
+void invertWhereMasked(QImage& picture, const QImage& mask)
+{
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* by = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(by[x]) >= 128)
+                to[x] ^= 0x00ffffffu;
+        }
+    }
+}
+
+} // namespace
 
 QImage CanvasView::composed(const QRect& area) const
 {
@@ -256,9 +287,23 @@ QImage CanvasView::composed(const QRect& area) const
     }
     if (patch.isNull())
         return patch;
-    QPainter p(&patch);
-    p.translate(-area.topLeft());
-    paintLayers(p);
+    // Each layer in turn; an inverting one paints a mask of what it inverts.
+    for (const Layer& layer : m_layers) {
+        QImage mask;
+        if (layer.inverts) {
+            mask = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (mask.isNull())
+                continue;
+            mask.fill(Qt::transparent);
+        }
+        {
+            QPainter p(layer.inverts ? &mask : &patch);
+            p.translate(-area.topLeft());
+            layer.paint(p);
+        }
+        if (layer.inverts)
+            invertWhereMasked(patch, mask);
+    }
     return patch;
 }
 

@@ -20,6 +20,9 @@ struct OverlayLayer
 {
     const char* name;
     int depth;
+    /** What the layer paints shows the picture below it inverted, white for black, as an
+     * exclusive-or pen shows a rubber band on any picture. */
+    bool inverts = false;
 };
 
 /**
@@ -29,6 +32,9 @@ struct OverlayLayer
  * other zooms the drawn image and the overlay are put together in canvas pixels and then shown
  * enlarged pixel by pixel (above 100 %) or smoothed (below), so what a layer paints lands on
  * whole canvas pixels at every zoom. Nothing is repainted but what someone said changed.
+ *
+ * An inverting layer is put together so at every zoom: Qt's exclusive-or raster operations
+ * take about a millisecond for one rubber band however little of it is repainted.
  */
 class CanvasView : public QWidget
 {
@@ -99,13 +105,16 @@ private:
     {
         QString name;
         int depth;
+        bool inverts;
         OverlayPainter paint;
     };
 
     void fitSize();
     void paintLayers(QPainter& painter) const;
-    /** Widget area r at a zoom other than 100 %. */
-    void paintZoomed(QPainter& painter, const QRect& r) const;
+    bool hasInvertingLayer() const;
+    /** Widget area r put together in canvas pixels first (zoomed, or under an inverting
+     * layer). */
+    void paintComposed(QPainter& painter, const QRect& r) const;
     /** The drawn image and the overlay over area (canvas pixels), one to one. */
     QImage composed(const QRect& area) const;
     /** Emits signal with event, its position in canvas pixels. */

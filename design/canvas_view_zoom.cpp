@@ -108,6 +108,13 @@ void ZoomCanvas(DesignWindow& window, int percent, QPointF about)
     CanvasView* view = window.canvasView();
     if (magnifierOpen(window))
         return;
+    auto* h = window.findChild<QScrollBar*>(kHorizontalScrollName);
+    auto* v = window.findChild<QScrollBar*>(kVerticalScrollName);
+    // Taken before the zoom: the scroll ranges follow the canvas's new size, which may pull
+    // the bars' values in.
+    const QPoint scrolled(h ? h->value() : 0, v ? v->value() : 0);
+    const QPoint unscrolled = window.canvasPosTwips() + scrolled;
+    const QPoint viewWas = view->pos();
     const int before = view->zoom();
     view->setZoom(percent);
     if (view->zoom() == before)
@@ -119,13 +126,9 @@ void ZoomCanvas(DesignWindow& window, int percent, QPointF about)
     const double ratio = double(view->zoom()) / before;
     const QPoint pixel(static_cast<int>(std::floor(pointer.x() * ratio)),
                        static_cast<int>(std::floor(pointer.y() * ratio)));
-    const QPoint viewAt = view->pos() + pointer - pixel;
+    const QPoint viewAt = viewWas + pointer - pixel;
     // The scroll bars place the canvas: its left is the unscrolled left minus the bar's value,
     // in twips.
-    auto* h = window.findChild<QScrollBar*>(kHorizontalScrollName);
-    auto* v = window.findChild<QScrollBar*>(kVerticalScrollName);
-    const QPoint unscrolled = window.canvasPosTwips() + QPoint(h ? h->value() : 0,
-                                                               v ? v->value() : 0);
     if (h)
         h->setValue(unscrolled.x() - viewAt.x() * kTwipsPerPixel);
     if (v)

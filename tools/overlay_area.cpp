@@ -9,7 +9,7 @@ namespace orvane {
 namespace {
 
 /** Pieces of a line or a circle are at most this long, so a slanting one gives thin boxes. */
-constexpr double kPiece = 32;
+constexpr double kPiece = 16;
 constexpr int kMostPieces = 1024;
 
 /** How far around its geometry a pen may paint: half its width, its square caps and the pixel

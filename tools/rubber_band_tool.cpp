@@ -14,7 +14,9 @@ void RubberBandTool::press(const ToolEvent& event)
     m_dragging = true;
     m_press = at;
     m_current = event.pos;
-    context().setOverlay(kRubberBandLayer, [this](QPainter& painter) {
+    OverlayLayer layer = kRubberBandLayer;
+    layer.inverts = previewInverts();
+    context().setOverlay(layer, [this](QPainter& painter) {
         if (m_dragging)
             paintPreview(painter, m_press, m_current);
     });
@@ -52,7 +54,6 @@ void RubberBandTool::deactivate()
 
 void RubberBandTool::useInvertingPen(QPainter& painter, int width, Qt::PenStyle style)
 {
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(Qt::white, std::max(1, width), style));
     painter.setBrush(Qt::NoBrush);
 }

@@ -43,7 +43,10 @@ protected:
     /** Whether starting the band may go ahead (the event-area tool may refuse). */
     virtual bool begin(QPoint) { return true; }
 
-    /** A pen that inverts what it covers, as the exclusive-or rubber bands of the canvas do. */
+    /** Whether the preview shows the picture below it inverted (its layer inverts). */
+    virtual bool previewInverts() const { return true; }
+    /** The pen of an inverted preview: what it paints shows inverted, as the exclusive-or
+     * rubber bands of the canvas do. */
     static void useInvertingPen(QPainter& painter, int width, Qt::PenStyle style);
 
 private:
