@@ -229,24 +229,18 @@ void CanvasView::paintComposed(QPainter& painter, const QRect& r) const
         return;
     // Bands of whole widget rows, so that a reduced band never shares a widget pixel with the
     // next one and a large area never needs a picture of its whole.
-    const int reduce = m_zoom < 100 ? 100 / m_zoom : 1;
+    const int block = m_zoom < 100 ? 100 / m_zoom : 1;
     int rows = std::max(1, kBandPixels / source.width());
-    rows = std::max(reduce, rows / reduce * reduce);
-    const Qt::TransformationMode mode =
-        m_zoom > 100 ? Qt::FastTransformation : Qt::SmoothTransformation;
+    rows = std::max(block, rows / block * block);
     for (int top = source.top(); top <= source.bottom(); top += rows) {
         const QRect band(source.left(), top, source.width(),
                          std::min(rows, source.bottom() + 1 - top));
         const QRect target = toWidget(band);
-        const QImage patch = composed(band);
-        if (patch.isNull())
-            continue;
+        QImage shown = m_zoom < 100 ? reduced(band, target.size()) : composed(band);
+        if (m_zoom > 100)
+            shown = shown.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.setClipRect(target); // copied row by row, as above
-        if (m_zoom == 100)
-            painter.drawImage(target.topLeft(), patch);
-        else
-            painter.drawImage(target.topLeft(),
-                              patch.scaled(target.size(), Qt::IgnoreAspectRatio, mode));
+        painter.drawImage(target.topLeft(), shown);
     }
 }
 
@@ -266,36 +260,72 @@ void invertWhereMasked(QImage& picture, const QImage& mask)
     }
 }
 
+/**
+ * Puts what layers painted (at block times the size of shown) over shown: a pixel of shown whose
+ * block holds any painted pixel takes their mean colour, or is inverted. A thin line stays a
+ * line when reduced, where smoothing would fade it.
+ */
+void overlayReduced(QImage& shown, const QImage& painted, int block, bool inverts)
+{
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int v = y * block; v < (y + 1) * block && v < painted.height(); ++v) {
+                const auto* from = reinterpret_cast<const QRgb*>(painted.constScanLine(v));
+                for (int u = x * block; u < (x + 1) * block && u < painted.width(); ++u) {
+                    if (qAlpha(from[u]) < 128)
+                        continue;
+                    r += qRed(from[u]);
+                    g += qGreen(from[u]);
+                    b += qBlue(from[u]);
+                    ++n;
+                }
+            }
+            if (n == 0)
+                continue;
+            to[x] = inverts ? to[x] ^ 0x00ffffffu : qRgb(r / n, g / n, b / n);
+        }
+    }
+}
+
+QImage transparentImage(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull())
+        image.fill(Qt::transparent);
+    return image;
+}
+
 } // namespace
+
+QImage CanvasView::drawnPart(const QRect& area) const
+{
+    const QImage& drawn = m_canvas.drawn();
+    if (drawn.rect().contains(area))
+        return drawn.copy(area);
+    QImage part(area.size(), QImage::Format_RGB32);
+    if (part.isNull())
+        return part;
+    part.fill(Qt::white);
+    const QRect inside = area & drawn.rect();
+    if (!inside.isEmpty()) {
+        QPainter p(&part);
+        p.drawImage(inside.topLeft() - area.topLeft(), drawn, inside);
+    }
+    return part;
+}
 
 QImage CanvasView::composed(const QRect& area) const
 {
-    const QImage& drawn = m_canvas.drawn();
-    QImage patch;
-    if (drawn.rect().contains(area)) {
-        patch = drawn.copy(area);
-    } else {
-        patch = QImage(area.size(), QImage::Format_RGB32);
-        if (patch.isNull())
-            return patch;
-        patch.fill(Qt::white);
-        const QRect inside = area & drawn.rect();
-        if (!inside.isEmpty()) {
-            QPainter p(&patch);
-            p.drawImage(inside.topLeft() - area.topLeft(), drawn, inside);
-        }
-    }
+    QImage patch = drawnPart(area);
     if (patch.isNull())
         return patch;
     // Each layer in turn; an inverting one paints a mask of what it inverts.
     for (const Layer& layer : m_layers) {
-        QImage mask;
-        if (layer.inverts) {
-            mask = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-            if (mask.isNull())
-                continue;
-            mask.fill(Qt::transparent);
-        }
+        QImage mask = layer.inverts ? transparentImage(area.size()) : QImage();
+        if (layer.inverts && mask.isNull())
+            continue;
         {
             QPainter p(layer.inverts ? &mask : &patch);
             p.translate(-area.topLeft());
@@ -305,6 +335,35 @@ QImage CanvasView::composed(const QRect& area) const
             invertWhereMasked(patch, mask);
     }
     return patch;
+}
+
+QImage CanvasView::reduced(const QRect& area, QSize size) const
+{
+    QImage shown = drawnPart(area)
+                       .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+    if (shown.isNull())
+        return shown;
+    // The layers in order: those that paint go together up to the next one that inverts.
+    const int block = 100 / m_zoom;
+    for (qsizetype i = 0; i < m_layers.size();) {
+        const bool inverts = m_layers[i].inverts;
+        QImage painted = transparentImage(area.size());
+        if (painted.isNull())
+            return shown;
+        {
+            QPainter p(&painted);
+            p.translate(-area.topLeft());
+            do {
+                p.save();
+                m_layers[i].paint(p);
+                p.restore();
+                ++i;
+            } while (!inverts && i < m_layers.size() && !m_layers[i].inverts);
+        }
+        overlayReduced(shown, painted, block, inverts);
+    }
+    return shown;
 }
 
 void CanvasView::handOn(void (CanvasView::*signal)(QMouseEvent*), QMouseEvent* event)

@@ -30,8 +30,10 @@ struct OverlayLayer
  * above it (rubber bands, tool cursor, markers: never part of the image) and hands mouse and key
  * events on to whoever handles the tools. At 100 % one canvas pixel is one widget pixel; at
  * other zooms the drawn image and the overlay are put together in canvas pixels and then shown
- * enlarged pixel by pixel (above 100 %) or smoothed (below), so what a layer paints lands on
- * whole canvas pixels at every zoom. Nothing is repainted but what someone said changed.
+ * enlarged pixel by pixel (above 100 %) or smoothed (below; what the layers paint stays sharp
+ * there), so what a layer paints lands on whole canvas pixels at every zoom. Layers paint over
+ * what lies below them; one that inverts shows what lies below inverted where it paints.
+ * Nothing is repainted but what someone said changed.
  *
  * An inverting layer is put together so at every zoom: Qt's exclusive-or raster operations
  * take about a millisecond for one rubber band however little of it is repainted.
@@ -115,8 +117,13 @@ private:
     /** Widget area r put together in canvas pixels first (zoomed, or under an inverting
      * layer). */
     void paintComposed(QPainter& painter, const QRect& r) const;
+    /** The drawn image over area (canvas pixels), white beyond it. */
+    QImage drawnPart(const QRect& area) const;
     /** The drawn image and the overlay over area (canvas pixels), one to one. */
     QImage composed(const QRect& area) const;
+    /** The same at size (area reduced by the zoom): the drawn image smoothed, the overlay
+     * sharp. */
+    QImage reduced(const QRect& area, QSize size) const;
     /** Emits signal with event, its position in canvas pixels. */
     void handOn(void (CanvasView::*signal)(QMouseEvent*), QMouseEvent* event);
 

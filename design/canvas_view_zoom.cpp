@@ -36,7 +36,8 @@ bool magnifierOpen(const DesignWindow& window)
 class CanvasZoom : public QObject
 {
 public:
-    explicit CanvasZoom(DesignWindow& window) : QObject(&window), m_window(window)
+    explicit CanvasZoom(DesignWindow& window)
+        : QObject(&window), m_window(window), m_view(window.canvasView())
     {
         CanvasView* view = window.canvasView();
         view->installEventFilter(this);
@@ -48,7 +49,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_window.canvasView() || event->type() != QEvent::Wheel)
+        // Compared without asking the window: a closing window's canvas still gets events
+        // while the window itself is gone.
+        if (watched != m_view || event->type() != QEvent::Wheel)
             return false;
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (!wheel->modifiers().testFlag(Qt::ControlModifier))
@@ -80,6 +83,7 @@ private:
     }
 
     DesignWindow& m_window;
+    const QObject* m_view;
     int m_wheel = 0;
 };
 

@@ -62,11 +62,13 @@ void PaintRuler(QPainter& painter, Qt::Orientation orientation, int length, int 
     // A number reaches half an inch (at 100 %) past its tick: start early enough to paint it.
     const int reach = std::max(Canvas::kPixelsPerInch / 2, eighth * kEighthsPerInch);
     const int first = std::max(0, (from - reach - origin) / eighth);
+    // Zoomed far out the numbers would run into each other: every second inch has one.
+    const int numberEvery = eighth * kEighthsPerInch < 32 ? 2 : 1;
     for (int e = first; origin + e * eighth < to; ++e) {
         const int pos = origin + e * eighth;
         if (pos >= from)
             painter.fillRect(edgeRect(pos, 1, tickLength(ticks, e)), Qt::black);
-        if (e % kEighthsPerInch != 0)
+        if (e % (kEighthsPerInch * numberEvery) != 0)
             continue;
         // The number sits beside its tick, clear of the outer edge that the window cuts off.
         const QString number = QString::number(e / kEighthsPerInch);

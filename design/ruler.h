@@ -19,7 +19,7 @@ struct RulerTicks
  * canvas of 96 pixels per inch shown at zoom percent: a baseline along the edge that faces the
  * canvas (the bottom of a horizontal strip, the right of a vertical one), ticks from it every
  * eighth of an inch starting at pixel origin (longer at quarters, halves and whole inches), and
- * each whole inch numbered. length runs along the strip, thickness across it; the painter's
+ * each whole inch numbered (every second one where an inch is shorter than 32 pixels). length runs along the strip, thickness across it; the painter's
  * origin is the strip's top left and what lies under the part is white already.
  */
 void PaintRuler(QPainter& painter, Qt::Orientation orientation, int length, int thickness,

@@ -38,8 +38,8 @@ QImage shown(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-/** A canvas with something in every corner and a stripe pattern, and an overlay that inverts
- * a box over it and outlines another, as the rubber band and the markers do. */
+/** A canvas with a stripe pattern, an outline in the overlay and above it a box that shows the
+ * picture inverted, as the rubber band does. */
 struct PatternedView
 {
     explicit PatternedView(QSize size) : canvas(size), view(canvas)
@@ -53,16 +53,29 @@ struct PatternedView
                     image.setPixel(x, y, kRed);
             }
         }
-        view.setOverlayLayer({"inverted box", 20}, [](QPainter& p) {
-            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p.setPen(QPen(Qt::white, 3));
-            p.drawRect(QRect(7, 6, 21, 13));
-        });
-        view.setOverlayLayer({"outline", 10}, [](QPainter& p) {
-            p.setPen(QPen(Qt::blue, 0));
-            p.drawRect(QRect(2, 3, 30, 20));
-        });
+        view.setOverlayLayer(kInvertedBox, invertedBox);
+        view.setOverlayLayer(kOutline, outline);
     }
+    /** What painter paints alone, on a transparent picture of the canvas's size. */
+    QImage alone(const CanvasView::OverlayPainter& painter) const
+    {
+        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        painter(p);
+        return image;
+    }
+
+    static constexpr OverlayLayer kOutline{"outline", 10};
+    static constexpr OverlayLayer kInvertedBox{"inverted box", 20, true};
+    const CanvasView::OverlayPainter outline = [](QPainter& p) {
+        p.setPen(QPen(Qt::blue, 0));
+        p.drawRect(QRect(2, 3, 30, 20));
+    };
+    const CanvasView::OverlayPainter invertedBox = [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 3));
+        p.drawRect(QRect(7, 6, 21, 13));
+    };
     Canvas canvas;
     CanvasView view;
 };
@@ -154,35 +167,48 @@ TEST(CanvasViewZoom, ZoomedInEveryCanvasPixelIsASquare)
     }
 }
 
-TEST(CanvasViewZoom, ZoomedOutEachPixelIsTheMeanOfItsBlock)
+// Zoomed out, each widget pixel shows the mean of its block of canvas pixels, and the overlay
+// stays sharp above it: a pixel whose block holds any of a layer's paint shows that paint (an
+// inverting layer's, the pixel inverted).
+TEST(CanvasViewZoom, ZoomedOutThePictureIsSmoothedAndTheOverlaySharp)
 {
     // Wide enough that the picture is put together in several bands.
     PatternedView p({1100, 700});
-    const QImage actual = shown(p.view);
+    const QImage& drawn = p.canvas.drawn();
+    const QImage outline = p.alone(p.outline);
+    const QImage inverted = p.alone(p.invertedBox);
     for (int zoom : {50, 25}) {
         SCOPED_TRACE(zoom);
         p.view.setZoom(zoom);
         const QImage small = shown(p.view);
         const int block = 100 / zoom;
-        ASSERT_EQ(small.size(), actual.size() / block);
+        ASSERT_EQ(small.size(), drawn.size() / block);
         int worst = 0;
+        int overlaid = 0;
         for (int y = 0; y < small.height(); ++y) {
             for (int x = 0; x < small.width(); ++x) {
                 int r = 0, g = 0, b = 0;
-                for (int v = 0; v < block; ++v) {
-                    for (int u = 0; u < block; ++u) {
-                        const QRgb c = actual.pixel(x * block + u, y * block + v);
+                bool inOutline = false, inInverted = false;
+                for (int v = y * block; v < (y + 1) * block; ++v) {
+                    for (int u = x * block; u < (x + 1) * block; ++u) {
+                        const QRgb c = drawn.pixel(u, v);
                         r += qRed(c);
                         g += qGreen(c);
                         b += qBlue(c);
+                        inOutline |= qAlpha(outline.pixel(u, v)) > 0;
+                        inInverted |= qAlpha(inverted.pixel(u, v)) > 0;
                     }
                 }
                 const int n = block * block;
-                worst = std::max(worst, channelDistance(small.pixel(x, y),
-                                                        qRgb(r / n, g / n, b / n)));
+                QRgb want = inOutline ? 0xff0000ffu : qRgb(r / n, g / n, b / n);
+                if (inInverted)
+                    want ^= 0x00ffffffu;
+                overlaid += inOutline || inInverted;
+                worst = std::max(worst, channelDistance(small.pixel(x, y), want));
             }
         }
-        EXPECT_LE(worst, 3) << "smoothed: each pixel the mean of the block it shows";
+        EXPECT_GT(overlaid, 40);
+        EXPECT_LE(worst, 3) << "the picture smoothed, the overlay sharp over it";
     }
 }
 
@@ -623,20 +649,25 @@ TEST_F(ZoomToolsTest, TheRubberBandShowsThePictureBelowItInverted)
         PlayOnCanvas(*view, {{CanvasStep::Move, {20, 20}},
                              {CanvasStep::Press, {20, 20}},
                              {CanvasStep::Move, {60, 40}}});
-        QImage expected = canvas.drawn().copy();
-        for (int y = 20; y <= 40; ++y) {
-            for (int x = 20; x <= 60; ++x) {
+        const QImage picture = shown(*view);
+        // Zoomed out the picture is smoothed and a pixel whose block holds some of the band
+        // shows it inverted, so the band stays sharp.
+        const int block = zoom < 100 ? 100 / zoom : 1;
+        QImage wanted = canvas.drawn().convertToFormat(QImage::Format_RGB32);
+        if (block > 1)
+            wanted = wanted.scaled(wanted.size() / block, Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+        for (int y = 20; y <= 40; y += block) {
+            for (int x = 20; x <= 60; x += block) {
                 if (x == 20 || x == 60 || y == 20 || y == 40)
-                    expected.setPixel(x, y, expected.pixel(x, y) ^ 0x00ffffffu);
+                    wanted.setPixel(x / block, y / block,
+                                    wanted.pixel(x / block, y / block) ^ 0x00ffffffu);
             }
         }
-        EXPECT_EQ(expected.pixel(30, 20), 0xff00ffffu) << "red under the band shows cyan";
-        const QImage picture = shown(*view);
-        const QImage wanted = (zoom >= 100 ? expected.scaled(picture.size())
-                                           : expected.scaled(picture.size(), Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation))
-                                  .convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(picture == wanted);
+        if (zoom == 100) {
+            EXPECT_EQ(wanted.pixel(30, 20), 0xff00ffffu) << "red under the band shows cyan";
+        }
+        EXPECT_TRUE(picture == wanted.scaled(picture.size()));
         PlayOnCanvas(*view, {{CanvasStep::Release, {60, 40}}});
         canvas.undo();
     }
