@@ -107,15 +107,63 @@ public:
         m_count -= n;
     }
 
+    /**
+     * The reader's state for a loop that keeps it in locals, refilling only from the bytes
+     * already in the buffer; the reader goes on from it after resume().
+     */
+    class Cursor
+    {
+    public:
+        uint64_t bits() const { return m_acc; }
+        unsigned count() const { return m_count; }
+        void skip(unsigned n)
+        {
+            m_acc >>= n;
+            m_count -= n;
+        }
+        /** Whether refill() may be called: 8 bytes are left in the buffer. */
+        bool canRefill() const { return m_end - m_pos >= 8; }
+        /** Tops the held bits up to at least 56. */
+        void refill()
+        {
+            const unsigned bytes = (63 - m_count) >> 3;
+            m_acc |= (detail::loadLittle64(m_pos) & ((uint64_t(1) << (8 * bytes)) - 1)) << m_count;
+            m_count += 8 * bytes;
+            m_pos += bytes;
+        }
+
+    private:
+        friend class BitReader;
+        uint64_t m_acc;
+        unsigned m_count;
+        const uint8_t* m_pos;
+        const uint8_t* m_end;
+    };
+
+    Cursor cursor() const
+    {
+        Cursor c;
+        c.m_acc = m_acc;
+        c.m_count = m_count;
+        c.m_pos = m_pos;
+        c.m_end = m_end;
+        return c;
+    }
+
+    void resume(const Cursor& c)
+    {
+        m_acc = c.m_acc;
+        m_count = c.m_count;
+        m_pos = c.m_pos;
+    }
+
     /** Tops the held bits up to at least 56 as far as the input allows; returns count(). */
     unsigned fill()
     {
         if (m_end - m_pos >= 8) {
-            const unsigned bytes = (63 - m_count) >> 3;
-            const uint64_t fresh = detail::loadLittle64(m_pos) & ((uint64_t(1) << (8 * bytes)) - 1);
-            m_acc |= fresh << m_count;
-            m_count += 8 * bytes;
-            m_pos += bytes;
+            Cursor c = cursor();
+            c.refill();
+            resume(c);
             return m_count;
         }
         return fillSlowly();

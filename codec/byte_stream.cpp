@@ -11,6 +11,9 @@ size_t MemorySource::read(uint8_t* dst, size_t n)
     if (count != 0)
         std::memcpy(dst, m_data + m_pos, count);
     m_pos += count;
+    // The next read is likely the same size: fetch it while this one is worked on.
+    for (size_t k = 0; k < n && m_pos + k < m_size; k += 64)
+        __builtin_prefetch(m_data + m_pos + k);
     return count;
 }
 
@@ -28,6 +31,17 @@ bool BufferSink::write(const uint8_t* src, size_t n)
         std::memcpy(m_buffer + m_size, src, n);
     m_size += n;
     return true;
+}
+
+uint8_t* BufferSink::space(size_t& room)
+{
+    room = m_capacity - m_size;
+    return m_buffer + m_size;
+}
+
+void BufferSink::commit(size_t n)
+{
+    m_size += n;
 }
 
 size_t FileSource::read(uint8_t* dst, size_t n)

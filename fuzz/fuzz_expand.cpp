@@ -1,12 +1,16 @@
 // Any bytes as a compressed stream: no crash, no access outside the window, output bounded by
-// the input, whole windows before the final part.
+// the input, whole windows before the final part; built in the memory of a sink with room for
+// the bound instead, the same bytes, the same result and the same window after.
 
 #include "codec/byte_stream.h"
 #include "codec/codec_state.h"
 #include "codec/expander.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -19,12 +23,10 @@ public:
         if (m_short || n == 0 || n > orvane::codec::kWindowSize)
             __builtin_trap();
         m_short = n < orvane::codec::kWindowSize;
-        volatile uint8_t sink = src[0] ^ src[n - 1];
-        (void)sink;
-        total += n;
+        bytes.insert(bytes.end(), src, src + n);
         return true;
     }
-    size_t total = 0;
+    std::vector<uint8_t> bytes;
 
 private:
     bool m_short = false;
@@ -35,14 +37,27 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Kept from input to input, as the library keeps its tables from call to call.
-    static auto* state = new orvane::codec::CodecState();
-    orvane::codec::MemorySource source(data, size);
+    using namespace orvane::codec;
+    static auto* state = new CodecState();
+    static auto* placing = new CodecState();
+    *placing = *state;
+
+    MemorySource source(data, size);
     CheckingSink sink;
-    const auto result = orvane::codec::Expand(*state, source, sink);
-    if (result == orvane::codec::CodecResult::WriteFailed)
+    const auto result = Expand(*state, source, sink);
+    if (result == CodecResult::WriteFailed)
         __builtin_trap();
     // Every token takes at least 9 bits and gives at most 17 bytes per 18 bits.
-    if (sink.total > (size * 8 / 18 + 1) * 17)
+    const size_t bound = (size * 8 / 18 + 1) * 17;
+    if (sink.bytes.size() > bound)
+        __builtin_trap();
+
+    std::vector<uint8_t> placed(bound);
+    MemorySource again(data, size);
+    BufferSink place(placed.data(), placed.size());
+    if (Expand(*placing, again, place) != result || place.size() != sink.bytes.size() ||
+        !std::equal(sink.bytes.begin(), sink.bytes.end(), placed.begin()) ||
+        std::memcmp(placing->window, state->window, kWindowSize) != 0)
         __builtin_trap();
     return 0;
 }
