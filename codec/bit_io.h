@@ -18,6 +18,12 @@ inline uint64_t loadLittle64(const uint8_t* p)
         v = __builtin_bswap64(v);
     return v;
 }
+inline void storeLittle64(uint8_t* p, uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, sizeof v);
+}
 inline void storeLittle32(uint8_t* p, uint32_t v)
 {
     if constexpr (std::endian::native == std::endian::big)

@@ -17,16 +17,10 @@ namespace orvane::codec {
 namespace {
 
 constexpr unsigned kBucketMask = kBucketCount - 1;
-constexpr uint16_t kEmptyAge = 2 * kBlockSize * 8; // what a bucket that holds nothing live says
-constexpr uint16_t kNoLink = 0x7FFF;               // a link further back than any window reaches
-constexpr uint16_t kRunLink = 0x8000;              // flags the link of a run position
+constexpr unsigned kPosMask = 0x7FFF;     // stream positions are kept modulo 32768
+constexpr uint16_t kRunLink = 0x8000;     // flags the link of a run position
 constexpr uint16_t kStretchMask = kBlockSize - 1;
-
-// The link of window position i to the position back before it in the stream.
-inline uint16_t linkTo(unsigned i, uint16_t back)
-{
-    return back < kWindowSize ? uint16_t((i - back) & kWindowMask) : kNoLink;
-}
+constexpr unsigned kNowhere = kPosMask + 1; // further back than any candidate
 
 #if !ORVANE_CODEC_SSE2
 constexpr uint64_t kLowBits = 0x0101010101010101ull;
@@ -172,15 +166,11 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
         unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
         uint16_t groupBuckets[16];
         bucketsOf16(w, i, groupBuckets);
-        const unsigned fromPos = i - pos; // window position minus stream position, here
         while (entries != 0) {
             const unsigned k = unsigned(__builtin_ctz(entries));
             entries &= entries - 1;
             bucket = groupBuckets[k];
-            // linkTo(i + k, back), with the window position found from the bucket's directly.
-            const uint16_t newest = buckets[bucket];
-            const uint16_t back = uint16_t(pos + k - newest);
-            next[i + k] = back < kWindowSize ? uint16_t((newest + fromPos) & kWindowMask) : kNoLink;
+            next[i + k] = buckets[bucket];
             buckets[bucket] = uint16_t(pos + k);
         }
         stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
@@ -195,8 +185,7 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
                 next[i + k] = uint16_t(kRunLink | ++stretch);
             } else {
                 bucket = bucketOf(w + i + k);
-                const uint16_t back = uint16_t(pos + k - buckets[bucket]);
-                next[i + k] = linkTo(i + k, back);
+                next[i + k] = buckets[bucket];
                 stretch = 0;
             }
             buckets[bucket] = uint16_t(pos + k);
@@ -204,13 +193,13 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
     }
 }
 
-// Sets every bucket whose newest position has left the window to kEmptyAge back from pos.
-// Done every 16 blocks (kEmptyAge bytes), so that nothing they hold ages past 65535.
-void refreshBuckets(CodecState& st, uint16_t pos)
+// Sets every bucket whose newest position has left the window to just out of it at pos.
+// Done once a lap (see CodecState::buckets).
+void refreshBuckets(CodecState& st, unsigned pos)
 {
     for (uint16_t& b : st.buckets)
-        if (uint16_t(pos - b) > kWindowSize)
-            b = uint16_t(pos - kEmptyAge);
+        if (((pos - b) & kPosMask) >= kWindowSize)
+            b = uint16_t((pos - kWindowSize) & kPosMask);
 }
 
 #if ORVANE_CODEC_SSE2
@@ -313,141 +302,168 @@ inline bool continuesRun17(const uint16_t* next, unsigned a)
     return next[a + kMaxCopy - 3] >= (kRunLink | (kMaxCopy - 2));
 }
 
-// Codes the block at start, n bytes long, with the choices of the plain search: greedy, the
-// longest match among at most 100 candidates of a's chain, the nearest among equals, cut to
-// the block. reach: how far back from the block's start positions are still in the window.
-// Kept out of line, as enterBlock: measured faster than inlined into the call loop.
-[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach,
-                                 BitWriter& out)
+// What the match search found: the best length, 2 when no candidate matched 3 bytes or more,
+// and the window position of that candidate.
+struct Match
+{
+    unsigned length;
+    unsigned position;
+};
+
+// The match search at a, an entered position with at least kMinCopy bytes left in its block:
+// the longest match among at most 100 candidates of a's chain, the nearest among equals, up to
+// 17 bytes (not yet cut to the block). posA: the stream position of a; maxDist: the furthest
+// back a candidate may lie and still be in the window.
+inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, unsigned posA,
+                          unsigned maxDist)
+{
+    unsigned best = kMinCopy - 1;
+    unsigned bestPos = 0;
+    unsigned probes = kProbeLimit;
+    // The candidate d lies dist back from a; once that is further than the window still
+    // reaches, the chain has left it.
+    unsigned d = 0;
+    unsigned dist = kNowhere;
+    const uint16_t link = next[a];
+    if (link < kRunLink) {
+        d = link & kWindowMask;
+        dist = (posA - link) & kPosMask;
+    } else {
+        const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
+        bestPos = a - 1;
+        if (best < kMaxCopy && probes != 0) {
+            const uint16_t beyond = next[a - passed]; // from the stretch's start
+            d = beyond & kWindowMask;
+            dist = (posA - beyond) & kPosMask;
+        }
+    }
+    uint8_t key = w[a + best];
+    while (dist <= maxDist) {
+        // One byte decides whether this candidate can beat the best.
+        if (w[d + best] == key) {
+            const unsigned length = matchLength(w + a, w + d);
+            if (length > best) {
+                best = length;
+                bestPos = d;
+                if (best == kMaxCopy)
+                    break;
+                key = w[a + best];
+            }
+        }
+        if (--probes == 0)
+            break;
+        const uint16_t step = next[d];
+        if (step < kRunLink) {
+            dist = (posA - step) & kPosMask;
+            d = step & kWindowMask;
+            continue;
+        }
+        // Through a run of one byte the chain steps back one position at a time, and what
+        // those candidates give follows from the bytes: they count as probes unvisited.
+        const unsigned back = step & kStretchMask;
+        const uint16_t beyond = next[d - back]; // the link from the stretch's start
+        const unsigned passed = candidatesToPass(w, a, d, back, best, probes);
+        probes -= passed;
+        if (probes == 0)
+            break;
+        if (passed < back) {
+            // Short of the stretch's start the chain goes on at the run position below.
+            d -= passed + 1;
+            dist += passed + 1;
+        } else {
+            dist = (posA - beyond) & kPosMask;
+            d = beyond & kWindowMask;
+        }
+    }
+    return {best, bestPos};
+}
+
+constexpr uint32_t kRunToken = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5; // 17 of the byte before
+constexpr uint32_t copyToken(unsigned length, unsigned distance)
+{
+    return 1u | (length - kMinCopy) << 1 | distance << 5;
+}
+constexpr uint32_t literalToken(uint8_t byte)
+{
+    return unsigned(byte) << 1;
+}
+
+// The tokens of the block at start, n bytes long, into tokens (room for n), with the choices
+// of the plain search: greedy, each the longest match of longestMatch() cut to the block, a
+// literal where none reaches 3 bytes. startPos: the block's stream position; reach: how far
+// back from the block's start positions are still in the window. Returns how many.
+unsigned chooseTokens(const CodecState& st, unsigned start, unsigned n, unsigned startPos,
+                      unsigned reach, uint32_t* tokens)
 {
     const uint8_t* const w = st.window;
     const uint16_t* const next = st.next;
     unsigned a = start;
     unsigned remaining = n;
-    uint32_t tokens[kBlockSize]; // the block's tokens, written out together at the end
     unsigned count = 0;
     while (remaining != 0) {
         // Inside a run of one byte the first candidate is a - 1 (a run position links to the
         // position before it) and matches all 17 bytes: the search would end right there.
         if (remaining >= kMaxCopy && continuesRun17(next, a)) {
-            tokens[count++] = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
+            tokens[count++] = kRunToken;
             a += kMaxCopy;
             remaining -= kMaxCopy;
             continue;
         }
-        if (remaining < kMinCopy) {
+        unsigned length = 0;
+        if (remaining >= kMinCopy) {
             // The last two positions of a block are not entered: no candidates.
-            tokens[count++] = unsigned(w[a]) << 1;
-            ++a;
-            --remaining;
-            continue;
+            const Match m = longestMatch(w, next, a, startPos + (a - start), a - start + reach);
+            length = std::min(m.length, remaining);
+            if (length >= kMinCopy)
+                tokens[count++] = copyToken(length, (a - m.position) & kWindowMask);
         }
-        unsigned best = kMinCopy - 1;
-        unsigned bestPos = 0;
-        unsigned probes = kProbeLimit;
-        // The candidate d lies dist back from a; once that is further than the window still
-        // reaches, the chain has left it.
-        const unsigned maxDist = a - start + reach;
-        unsigned d = 0;
-        unsigned dist = kEmpty;
-        const uint16_t link = next[a];
-        if (link < kWindowSize) {
-            d = link;
-            dist = (a - d) & kWindowMask;
-        } else if (link != kNoLink) {
-            const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
-            bestPos = a - 1;
-            const uint16_t beyond = next[a - passed]; // from the stretch's start, if reached
-            if (best < kMaxCopy && probes != 0 && beyond != kNoLink) {
-                d = beyond;
-                dist = passed + ((a - passed - d) & kWindowMask);
-            }
+        if (length < kMinCopy) {
+            tokens[count++] = literalToken(w[a]);
+            length = 1;
         }
-        uint8_t key = w[a + best];
-        while (dist <= maxDist) {
-            // One byte decides whether this candidate can beat the best.
-            if (w[d + best] == key) {
-                const unsigned length = matchLength(w + a, w + d);
-                if (length > best) {
-                    best = length;
-                    bestPos = d;
-                    if (best == kMaxCopy)
-                        break;
-                    key = w[a + best];
-                }
-            }
-            if (--probes == 0)
-                break;
-            const uint16_t step = next[d];
-            if (step < kWindowSize) {
-                dist += (d - step) & kWindowMask;
-                d = step;
-                continue;
-            }
-            if (step == kNoLink)
-                break;
-            // Through a run of one byte the chain steps back one position at a time, and what
-            // those candidates give follows from the bytes: they count as probes unvisited.
-            const unsigned back = step & kStretchMask;
-            const uint16_t beyond = next[d - back]; // the link from the stretch's start
-            const unsigned passed = candidatesToPass(w, a, d, back, best, probes);
-            probes -= passed;
-            if (probes == 0)
-                break;
-            if (passed < back) {
-                // Short of the stretch's start the chain goes on at the run position below.
-                d -= passed + 1;
-                dist += passed + 1;
-            } else {
-                if (beyond == kNoLink)
-                    break;
-                dist += back + ((d - back - beyond) & kWindowMask);
-                d = beyond;
-            }
-        }
-        best = std::min(best, remaining);
-        if (best >= kMinCopy) {
-            const unsigned distance = (a - bestPos) & kWindowMask;
-            tokens[count++] = 1u | (best - kMinCopy) << 1 | distance << 5;
-            a += best;
-            remaining -= best;
-        } else {
-            tokens[count++] = unsigned(w[a]) << 1;
-            ++a;
-            --remaining;
-        }
+        a += length;
+        remaining -= length;
     }
-    out.putTokens(tokens, count);
+    return count;
+}
+
+// Codes the block at start, n bytes long: its tokens chosen, then written. Kept out of line,
+// as enterBlock: measured faster than inlined into the call loop.
+[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned startPos,
+                                 unsigned reach, BitWriter& out)
+{
+    uint32_t tokens[kBlockSize];
+    out.putTokens(tokens, chooseTokens(st, start, n, startPos, reach, tokens));
 }
 
 } // namespace
 
 CodecResult Compress(CodecState& st, ByteSource& source, ByteSink& sink)
 {
-    // Stream positions (modulo 65536) of the call: nothing of an earlier call is live.
-    uint16_t pos = 0;
-    std::fill(std::begin(st.buckets), std::end(st.buckets), uint16_t(pos - kEmptyAge));
+    // Stream positions of the call: nothing of an earlier call is live.
+    unsigned pos = 0;
+    std::fill(std::begin(st.buckets), std::end(st.buckets), uint16_t(-kWindowSize & kPosMask));
     BitWriter out(sink, st.stream, sizeof st.stream);
 
     unsigned start = 0;
     bool wrapped = false;
     for (;;) {
-        if (pos % kEmptyAge == 0 && pos != 0)
+        if (start == 0 && wrapped)
             refreshBuckets(st, pos);
         const size_t n = source.read(st.window + start, kBlockSize);
         if (n == 0)
             break;
         if (start == 0)
             std::memcpy(st.window + kWindowSize, st.window, kGuardBytes);
-        enterBlock(st, start, unsigned(n), pos);
+        enterBlock(st, start, unsigned(n), uint16_t(pos));
         // Once the window has wrapped, the block after this one is the oldest still there.
-        codeBlock(st, start, unsigned(n), wrapped ? kWindowSize - kBlockSize : start, out);
+        codeBlock(st, start, unsigned(n), pos, wrapped ? kWindowSize - kBlockSize : start, out);
         if (out.failed())
             return CodecResult::WriteFailed;
         if (n < kBlockSize)
             break; // the source has ended
         start += kBlockSize;
-        pos = uint16_t(pos + kBlockSize);
+        pos = (pos + kBlockSize) & kPosMask;
         if (start == kWindowSize) {
             start = 0;
             wrapped = true;
