@@ -16,6 +16,7 @@ inline constexpr unsigned kProbeLimit = 100;
 inline constexpr unsigned kGuardBytes = kMaxCopy; // copy of window[0..16] behind the ring
 inline constexpr uint16_t kEmpty = 0xFFFF;        // no candidate
 inline constexpr size_t kStreamBufferSize = 6144; // compressed bytes go through buffers this big
+inline constexpr unsigned kLinkPositions = 32768; // the compressor counts stream positions modulo this
 
 /** How a whole-stream operation ended. */
 enum class CodecResult
@@ -50,17 +51,18 @@ struct CodecState
      */
     uint16_t buckets[kBucketCount];
     /**
-     * For each entered window position, its link: the stream position (modulo 32768) that its
-     * bucket's newest held when it was entered, the one before it in its chain, which is 8192
-     * or more back when the chain has left the window there. A link is at most 16383 back from
-     * its position and is read at most 8191 later, so its distance modulo 32768 is the true one.
+     * For each entered position, at its stream position modulo 32768, its link: the stream
+     * position that its bucket's newest held when it was entered, the one before it in its
+     * chain, which is 8192 or more back when the chain has left the window there. A link is at
+     * most 16383 back from its position and is read at most 8191 later, so its distance modulo
+     * 32768 is the true one and its slot has not been written again.
      * A run position (its byte, the one before and the two after all alike, and not the first
      * of its block) has the same three bytes as the position before it, so its link is to that
      * position; it holds 0x8000 plus its distance to the nearest position before it that is no
      * run position (its stretch's start): the chain steps back one position at a time down to
      * there. What positions not entered hold is never read.
      */
-    uint16_t next[kWindowSize];
+    uint16_t next[kLinkPositions];
     /** Buffer of the compressed side (bytes written by the compressor, read by the expander). */
     uint8_t stream[kStreamBufferSize];
     /** Stdio buffers of the source and destination files of a whole-file call. */

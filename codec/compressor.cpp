@@ -17,7 +17,7 @@ namespace orvane::codec {
 namespace {
 
 constexpr unsigned kBucketMask = kBucketCount - 1;
-constexpr unsigned kPosMask = 0x7FFF;     // stream positions are kept modulo 32768
+constexpr unsigned kPosMask = kLinkPositions - 1;
 constexpr uint16_t kRunLink = 0x8000;     // flags the link of a run position
 constexpr uint16_t kStretchMask = kBlockSize - 1;
 constexpr unsigned kNowhere = kPosMask + 1; // further back than any candidate
@@ -144,7 +144,7 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
 {
     if (n <= 2)
         return; // nothing is entered, and nothing searches from these positions
-    uint16_t* const next = st.next;
+    uint16_t* const next = st.next + (startPos - start); // by window position, for this block
     uint16_t* const buckets = st.buckets;
     const uint8_t* const w = st.window;
     const unsigned end = start + n - 2; // the last two reach into a block not read yet
@@ -295,8 +295,9 @@ inline unsigned searchOwnStretch(const uint8_t* w, unsigned a, unsigned back, un
     return passed;
 }
 
-// Whether w[a - 1 .. a + 16] are all one byte, from the links: then a .. a + 14 are run
-// positions, and the stretch at a + 14 reaches back before a. a + 14 must be entered.
+// Whether the bytes before and from stream position a (w[a - 1 .. a + 16] in the window) are
+// all one byte, from the links: then a .. a + 14 are run positions, and the stretch at a + 14
+// reaches back before a. a + 14 must be entered.
 inline bool continuesRun17(const uint16_t* next, unsigned a)
 {
     return next[a + kMaxCopy - 3] >= (kRunLink | (kMaxCopy - 2));
@@ -313,7 +314,8 @@ struct Match
 // The match search at a, an entered position with at least kMinCopy bytes left in its block:
 // the longest match among at most 100 candidates of a's chain, the nearest among equals, up to
 // 17 bytes (not yet cut to the block). posA: the stream position of a; maxDist: the furthest
-// back a candidate may lie and still be in the window.
+// back a candidate may lie and still be in the window. The chain is walked by stream position,
+// so that each step to the next candidate is one load.
 inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, unsigned posA,
                           unsigned maxDist)
 {
@@ -324,27 +326,28 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
     // reaches, the chain has left it.
     unsigned d = 0;
     unsigned dist = kNowhere;
-    const uint16_t link = next[a];
+    const uint16_t link = next[posA];
     if (link < kRunLink) {
-        d = link & kWindowMask;
+        d = link;
         dist = (posA - link) & kPosMask;
     } else {
         const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
         bestPos = a - 1;
         if (best < kMaxCopy && probes != 0) {
-            const uint16_t beyond = next[a - passed]; // from the stretch's start
-            d = beyond & kWindowMask;
+            const uint16_t beyond = next[posA - passed]; // from the stretch's start
+            d = beyond;
             dist = (posA - beyond) & kPosMask;
         }
     }
     uint8_t key = w[a + best];
     while (dist <= maxDist) {
+        const unsigned at = d & kWindowMask; // where d's bytes are
         // One byte decides whether this candidate can beat the best.
-        if (w[d + best] == key) {
-            const unsigned length = matchLength(w + a, w + d);
+        if (w[at + best] == key) {
+            const unsigned length = matchLength(w + a, w + at);
             if (length > best) {
                 best = length;
-                bestPos = d;
+                bestPos = at;
                 if (best == kMaxCopy)
                     break;
                 key = w[a + best];
@@ -355,14 +358,14 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
         const uint16_t step = next[d];
         if (step < kRunLink) {
             dist = (posA - step) & kPosMask;
-            d = step & kWindowMask;
+            d = step;
             continue;
         }
         // Through a run of one byte the chain steps back one position at a time, and what
         // those candidates give follows from the bytes: they count as probes unvisited.
         const unsigned back = step & kStretchMask;
         const uint16_t beyond = next[d - back]; // the link from the stretch's start
-        const unsigned passed = candidatesToPass(w, a, d, back, best, probes);
+        const unsigned passed = candidatesToPass(w, a, at, back, best, probes);
         probes -= passed;
         if (probes == 0)
             break;
@@ -372,7 +375,7 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
             dist += passed + 1;
         } else {
             dist = (posA - beyond) & kPosMask;
-            d = beyond & kWindowMask;
+            d = beyond;
         }
     }
     return {best, bestPos};
@@ -403,7 +406,8 @@ unsigned chooseTokens(const CodecState& st, unsigned start, unsigned n, unsigned
     while (remaining != 0) {
         // Inside a run of one byte the first candidate is a - 1 (a run position links to the
         // position before it) and matches all 17 bytes: the search would end right there.
-        if (remaining >= kMaxCopy && continuesRun17(next, a)) {
+        const unsigned posA = startPos + (a - start);
+        if (remaining >= kMaxCopy && continuesRun17(next, posA)) {
             tokens[count++] = kRunToken;
             a += kMaxCopy;
             remaining -= kMaxCopy;
@@ -412,7 +416,7 @@ unsigned chooseTokens(const CodecState& st, unsigned start, unsigned n, unsigned
         unsigned length = 0;
         if (remaining >= kMinCopy) {
             // The last two positions of a block are not entered: no candidates.
-            const Match m = longestMatch(w, next, a, startPos + (a - start), a - start + reach);
+            const Match m = longestMatch(w, next, a, posA, a - start + reach);
             length = std::min(m.length, remaining);
             if (length >= kMinCopy)
                 tokens[count++] = copyToken(length, (a - m.position) & kWindowMask);
