@@ -197,9 +197,25 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
 // Done once a lap (see CodecState::buckets).
 void refreshBuckets(CodecState& st, unsigned pos)
 {
+    const uint16_t out = uint16_t((pos - kWindowSize) & kPosMask);
+#if ORVANE_CODEC_SSE2
+    // Ages below 32768 compare alike signed and unsigned.
+    const __m128i now = _mm_set1_epi16(int16_t(pos));
+    const __m128i mask = _mm_set1_epi16(int16_t(kPosMask));
+    const __m128i inWindow = _mm_set1_epi16(int16_t(kWindowSize - 1));
+    const __m128i outside = _mm_set1_epi16(int16_t(out));
+    for (unsigned k = 0; k < kBucketCount; k += 8) {
+        __m128i* const at = reinterpret_cast<__m128i*>(st.buckets + k);
+        const __m128i b = _mm_loadu_si128(at);
+        const __m128i gone =
+            _mm_cmpgt_epi16(_mm_and_si128(_mm_sub_epi16(now, b), mask), inWindow);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(gone, outside), _mm_andnot_si128(gone, b)));
+    }
+#else
     for (uint16_t& b : st.buckets)
         if (((pos - b) & kPosMask) >= kWindowSize)
-            b = uint16_t((pos - kWindowSize) & kPosMask);
+            b = out;
+#endif
 }
 
 #if ORVANE_CODEC_SSE2

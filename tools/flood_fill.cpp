@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -85,9 +89,26 @@ QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne 
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-/** Fills white pixels of row from x on with color, eight at a time while all eight are white. */
+/** Fills white pixels of row from x on with color, many at a time while all of them are white. */
 int fillWhiteRun(QRgb* row, int x, int width, QRgb color)
 {
+#if defined(__SSE2__)
+    // Sixteen at a time: a wide canvas is filled about as fast as it can be read and written.
+    const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
+    const __m128i fill = _mm_set1_epi32(int(color));
+    while (x + 16 <= width) {
+        __m128i* const p = reinterpret_cast<__m128i*>(row + x);
+        const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) != 0xFFFF)
+            break;
+        _mm_storeu_si128(p, fill);
+        _mm_storeu_si128(p + 1, fill);
+        _mm_storeu_si128(p + 2, fill);
+        _mm_storeu_si128(p + 3, fill);
+        x += 16;
+    }
+#endif
     constexpr int kBlock = 8;
     while (x + kBlock <= width) {
         QRgb all = ~0u;
