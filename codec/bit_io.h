@@ -129,6 +129,14 @@ public:
         }
         /** Whether refill() may be called: 8 bytes are left in the buffer. */
         bool canRefill() const { return m_end - m_pos >= 8; }
+        /** Tops the held bits up to at least 56, leaving bits above count() that are the next
+         * ones of the stream (so that the next refill sets them again alike). */
+        void refillAhead()
+        {
+            m_acc |= detail::loadLittle64(m_pos) << m_count;
+            m_pos += (63 - m_count) >> 3;
+            m_count |= 56;
+        }
         /** Tops the held bits up to at least 56. */
         void refill()
         {
@@ -158,7 +166,7 @@ public:
 
     void resume(const Cursor& c)
     {
-        m_acc = c.m_acc;
+        m_acc = c.m_acc & ((uint64_t(1) << c.m_count) - 1); // only the bits it counts
         m_count = c.m_count;
         m_pos = c.m_pos;
     }

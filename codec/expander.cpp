@@ -138,7 +138,7 @@ InPlace expandInPlace(const uint8_t* w, BitReader& in, uint8_t* out, size_t room
             if (c.count() < kStepBits) {
                 if (!c.canRefill())
                     break;
-                c.refill();
+                c.refillAhead();
             }
             const uint64_t bits = c.bits();
             // Stores into lines that are not in the cache yet hold up the copies that read
