@@ -68,78 +68,27 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
     return fromBlockStart ? mask & ~1u : mask;
 }
 
+// Stores first, first + 1, ... at dst[0 .. n), and whatever up to dst[n + 7].
+inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
+{
 #if ORVANE_CODEC_SSE2
-// Stores first, first + 1, ... first + 15 at dst.
-inline void storeStretch16(uint16_t* dst, unsigned first)
-{
-    const __m128i low =
-        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(low, _mm_set1_epi16(8)));
-}
-
-// The buckets of positions i .. i + 15 into dst.
-inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i mask = _mm_set1_epi16(int16_t(kBucketMask));
-    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
-    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
-    auto bucket = [&](__m128i x0, __m128i x1, __m128i x2) {
-        return _mm_and_si128(
-            _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(x0, 8), _mm_slli_epi16(x1, 4)), x2), mask);
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                     bucket(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
-                            _mm_unpacklo_epi8(b2, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
-                     bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
-                            _mm_unpackhi_epi8(b2, zero)));
-}
-
-// For each run lane k of a group of 16 positions (bit k of runs), stores at dst[k] kRunLink
-// and how far lane k is into its stretch of run positions; the other lanes keep what dst
-// holds. stretch tells that for the position before the group (0 when it is no run
-// position). Returns what lane 15 is into its stretch.
-inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
-{
-    // Lane k holds k + 1024 outside runs and 0 inside; the running maximum of that is the
-    // lane of the last position outside a run, and k minus it is how far k is into a stretch.
-    const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m128i lowRuns =
-        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(runs & 0xFF)), bits), bits);
-    const __m128i highRuns =
-        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(runs >> 8)), bits), bits);
-    const __m128i lowLanes = _mm_setr_epi16(1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031);
-    const __m128i highLanes = _mm_add_epi16(lowLanes, _mm_set1_epi16(8));
-    auto runningMax = [](__m128i v) {
-        v = _mm_max_epi16(v, _mm_slli_si128(v, 2));
-        v = _mm_max_epi16(v, _mm_slli_si128(v, 4));
-        return _mm_max_epi16(v, _mm_slli_si128(v, 8));
-    };
-    const __m128i before = _mm_set1_epi16(int16_t(1023 - stretch));
-    const __m128i low = _mm_max_epi16(runningMax(_mm_andnot_si128(lowRuns, lowLanes)), before);
-    const __m128i lowLast =
-        _mm_unpackhi_epi64(_mm_shufflehi_epi16(low, 0xFF), _mm_shufflehi_epi16(low, 0xFF));
-    const __m128i high = _mm_max_epi16(runningMax(_mm_andnot_si128(highRuns, highLanes)), lowLast);
-    const __m128i flag = _mm_set1_epi16(int16_t(kRunLink));
-    const __m128i lowOut = _mm_or_si128(_mm_sub_epi16(lowLanes, low), flag);
-    const __m128i highOut = _mm_or_si128(_mm_sub_epi16(highLanes, high), flag);
-    __m128i* const out = reinterpret_cast<__m128i*>(dst);
-    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(lowRuns, lowOut),
-                                       _mm_andnot_si128(lowRuns, _mm_loadu_si128(out))));
-    _mm_storeu_si128(out + 1, _mm_or_si128(_mm_and_si128(highRuns, highOut),
-                                           _mm_andnot_si128(highRuns, _mm_loadu_si128(out + 1))));
-    return (runs >> 15) != 0 ? unsigned(_mm_extract_epi16(highOut, 7)) & kStretchMask : 0;
-}
+    __m128i v = _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i eight = _mm_set1_epi16(8);
+    for (unsigned k = 0; k < n; k += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), v);
+        v = _mm_add_epi16(v, eight);
+    }
+#else
+    for (unsigned k = 0; k < n; ++k)
+        dst[k] = uint16_t(first + k);
 #endif
+}
 
 // Enters the positions of the block, giving each its link (see CodecState::next), with the
-// links and buckets that entering them one at a time gives. Groups of 16 positions are looked
-// at together: a run position's link follows from the bytes, so only the other positions and
-// the last of each stretch of run positions (which leaves the bucket as entering the whole
-// stretch would) are entered one at a time. Kept out of line: measured faster.
+// links and buckets that entering them one at a time gives. The positions go by in stretches
+// of run positions and the positions between: a run position's link follows from the bytes,
+// so a stretch is stored at once and leaves the bucket as entering it one at a time would;
+// only the others are entered one at a time. Kept out of line: measured faster.
 [[gnu::noinline]] void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
 {
     if (n <= 2)
@@ -148,47 +97,42 @@ inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
     uint16_t* const buckets = st.buckets;
     const uint8_t* const w = st.window;
     const unsigned end = start + n - 2; // the last two reach into a block not read yet
-    unsigned stretch = 0;               // how far the position before i is into a stretch
-    unsigned bucket = 0;                // the bucket of the position before i
-    unsigned i = start;
-#if ORVANE_CODEC_SSE2
-    for (; i + 16 <= end; i += 16) {
-        const unsigned runs = runMask16(w, i, i == start);
-        const uint16_t pos = uint16_t(startPos + (i - start));
-        if (runs == 0xFFFF) {
-            storeStretch16(next + i, kRunLink | (stretch + 1));
-            stretch += 16;
-            buckets[bucket] = uint16_t(pos + 15); // the newest of the stretch
-            continue;
-        }
-        // Positions outside runs, and the last of each stretch, in order: each gets its link
-        // and becomes the newest of its bucket. The run lanes get theirs after.
-        unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
-        uint16_t groupBuckets[16];
-        bucketsOf16(w, i, groupBuckets);
-        while (entries != 0) {
-            const unsigned k = unsigned(__builtin_ctz(entries));
-            entries &= entries - 1;
-            bucket = groupBuckets[k];
-            next[i + k] = buckets[bucket];
-            buckets[bucket] = uint16_t(pos + k);
-        }
-        stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
-    }
-#endif
-    for (; i < end; i += 16) {
-        const unsigned count = std::min(16u, end - i);
-        const unsigned runs = runMask16(w, i, i == start);
-        const uint16_t pos = uint16_t(startPos + (i - start));
-        for (unsigned k = 0; k < count; ++k) {
-            if ((runs >> k & 1) != 0) {
-                next[i + k] = uint16_t(kRunLink | ++stretch);
-            } else {
-                bucket = bucketOf(w + i + k);
-                next[i + k] = buckets[bucket];
-                stretch = 0;
+    const unsigned toPos = startPos - start; // from a window position to its stream position
+    unsigned stretch = 0;                    // how far the position before is into a stretch
+    unsigned bucket = 0;                     // the bucket of the position before
+    for (unsigned base = start; base < end; base += 64) {
+        const unsigned count = std::min(64u, end - base);
+        uint64_t runs = 0;
+        for (unsigned g = 0; g < count; g += 16)
+            runs |= uint64_t(runMask16(w, base + g, base + g == start)) << g;
+        if (count < 64)
+            runs &= (uint64_t(1) << count) - 1;
+        for (unsigned k = 0; k < count;) {
+            const uint64_t rest = runs >> k;
+            if ((rest & 1) != 0) {
+                const unsigned length = std::min(unsigned(__builtin_ctzll(~rest)), count - k);
+                storeStretch(next + base + k, kRunLink | (stretch + 1), length);
+                stretch += length;
+                k += length;
+                buckets[bucket] = uint16_t(base + k - 1 + toPos); // the newest of the stretch
+                continue;
             }
-            buckets[bucket] = uint16_t(pos + k);
+            const unsigned stop =
+                rest == 0 ? count : std::min(k + unsigned(__builtin_ctzll(rest)), count);
+            // The bucket as a running value from one position to the next.
+            unsigned h = bucketOf(w + base + k);
+            const uint8_t* third = w + base + k + 3;
+            uint16_t* link = next + base + k;
+            uint16_t* const last = next + base + stop;
+            uint16_t pos = uint16_t(base + k + toPos);
+            do {
+                bucket = h;
+                *link = buckets[h];
+                buckets[h] = pos++;
+                h = ((h << 4) ^ *third++) & kBucketMask;
+            } while (++link != last);
+            k = stop;
+            stretch = 0;
         }
     }
 }
@@ -280,12 +224,13 @@ inline unsigned runLength18(const uint8_t* p, uint8_t v)
 // at a (at most 17) and r the end of the run, candidate c matches r - c bytes where that is
 // below La, La where it is above, and at least La at c = r - La. So only r - La, or failing
 // that the last candidate within reach, can beat the best; the others are passed.
-inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned back,
-                                 unsigned best, unsigned probes)
+// first and runA: a's byte and how many of it a begins with (at most 17).
+inline unsigned candidatesToPass(const uint8_t* w, unsigned d, unsigned back, unsigned best,
+                                 unsigned probes, uint8_t first, unsigned runA)
 {
     const uint8_t v = w[d];
     const unsigned reach = std::min(back, probes); // d - reach is the lowest within reach
-    const unsigned atA = std::min(runLength18(w + a, v), kMaxCopy);
+    const unsigned atA = v == first ? runA : 0;
     const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
     if (aboveD >= atA)
         return reach;                     // all of them match La, as d did: none can beat it
@@ -298,14 +243,13 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
 
 // The search from a run position a through the rest of its stretch: the back candidates a - 1
 // down to the stretch's start, as far as the probes go; returns how many that took. The first,
-// a - 1, matches as far as a's run goes (three bytes at least) and becomes the best.
+// a - 1, matches as far as a's run goes, runA (three bytes at least), and becomes the best.
 // The others, a - 2 down to the stretch's start, lie in the same run and further from its
 // end: each matches exactly as far as a - 1 (where a's run stops, theirs goes on), so none can
 // beat it and they are counted, not visited.
-inline unsigned searchOwnStretch(const uint8_t* w, unsigned a, unsigned back, unsigned& best,
-                                 unsigned& probes)
+inline unsigned searchOwnStretch(unsigned runA, unsigned back, unsigned& best, unsigned& probes)
 {
-    best = matchLength(w + a, w + a - 1);
+    best = runA;
     const unsigned passed = std::min(back, probes);
     probes -= passed;
     return passed;
@@ -338,19 +282,22 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
     unsigned best = kMinCopy - 1;
     unsigned bestPos = 0;
     unsigned probes = kProbeLimit;
+    // What runs of a's first byte match depends on how far a's own run goes: known up front.
+    const uint8_t first = w[a];
+    const unsigned runA = std::min(runLength18(w + a, first), kMaxCopy);
     // The candidate d lies dist back from a; once that is further than the window still
     // reaches, the chain has left it.
     unsigned d = 0;
     unsigned dist = kNowhere;
-    const uint16_t link = next[posA];
+    const unsigned link = next[posA];
     if (link < kRunLink) {
         d = link;
         dist = (posA - link) & kPosMask;
     } else {
-        const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
+        const unsigned passed = searchOwnStretch(runA, link & kStretchMask, best, probes);
         bestPos = a - 1;
         if (best < kMaxCopy && probes != 0) {
-            const uint16_t beyond = next[posA - passed]; // from the stretch's start
+            const unsigned beyond = next[posA - passed]; // from the stretch's start
             d = beyond;
             dist = (posA - beyond) & kPosMask;
         }
@@ -371,28 +318,27 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
         }
         if (--probes == 0)
             break;
-        const uint16_t step = next[d];
-        if (step < kRunLink) {
-            dist = (posA - step) & kPosMask;
-            d = step;
-            continue;
-        }
-        // Through a run of one byte the chain steps back one position at a time, and what
-        // those candidates give follows from the bytes: they count as probes unvisited.
-        const unsigned back = step & kStretchMask;
-        const uint16_t beyond = next[d - back]; // the link from the stretch's start
-        const unsigned passed = candidatesToPass(w, a, at, back, best, probes);
-        probes -= passed;
-        if (probes == 0)
-            break;
-        if (passed < back) {
-            // Short of the stretch's start the chain goes on at the run position below.
-            d -= passed + 1;
-            dist += passed + 1;
-        } else {
-            dist = (posA - beyond) & kPosMask;
+        const unsigned step = next[d];
+        if (__builtin_expect(step >= kRunLink, 0)) {
+            // Through a run of one byte the chain steps back one position at a time, and what
+            // those candidates give follows from the bytes: they count as probes unvisited.
+            const unsigned back = step & kStretchMask;
+            const unsigned beyond = next[d - back]; // the link from the stretch's start
+            const unsigned passed = candidatesToPass(w, at, back, best, probes, first, runA);
+            probes -= passed;
+            if (probes == 0)
+                break;
+            if (passed < back) {
+                // Short of the stretch's start the chain goes on at the run position below.
+                d -= passed + 1;
+                dist += passed + 1;
+                continue;
+            }
             d = beyond;
+        } else {
+            d = step;
         }
+        dist = (posA - d) & kPosMask;
     }
     return {best, bestPos};
 }
