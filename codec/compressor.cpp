@@ -23,7 +23,6 @@ constexpr uint16_t kStretchMask = kBlockSize - 1;
 constexpr unsigned kNowhere = kPosMask + 1; // further back than any candidate
 
 #if !ORVANE_CODEC_SSE2
-constexpr uint64_t kLowBits = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Bit k set for each byte k of x that is 0.
@@ -179,19 +178,6 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     const unsigned differ = differing16(a, b) | (differing16(a + 1, b + 1) << 1 & 1u << 16);
     return unsigned(__builtin_ctz(differ | 1u << 17));
 }
-
-// Leading bytes of p[0 .. 18) that are v.
-inline unsigned runLength18(const uint8_t* p, uint8_t v)
-{
-    const __m128i pattern = _mm_set1_epi8(char(v));
-    auto same = [&](const uint8_t* q) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, pattern)));
-    };
-    // Bytes 2 .. 17 again for bytes 16 and 17.
-    const unsigned equal = same(p) | (same(p + 2) << 2 & 3u << 16);
-    return unsigned(__builtin_ctz(~equal));
-}
 #else
 // Index of the first non-zero byte of x, or 8 when x is 0; no branch.
 inline unsigned firstSetByte(uint64_t x)
@@ -206,16 +192,14 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     const unsigned last = a[16] == b[16];
     return low + (low == 8) * (high + (high == 8) * last);
 }
-
-inline unsigned runLength18(const uint8_t* p, uint8_t v)
-{
-    const uint64_t pattern = v * kLowBits;
-    const unsigned low = firstSetByte(detail::loadLittle64(p) ^ pattern);
-    const unsigned high = firstSetByte(detail::loadLittle64(p + 8) ^ pattern);
-    const unsigned tail = (p[16] == v) + ((p[16] == v) & (p[17] == v));
-    return low + (low == 8) * (high + (high == 8) * tail);
-}
 #endif
+
+// Leading bytes of p[0 .. 18) that are p[0]: each byte compared with the next, so that no
+// step waits for the byte itself.
+inline unsigned runLength18(const uint8_t* p)
+{
+    return matchLength(p, p + 1) + 1;
+}
 
 // How many of the candidates after the run position d need not be visited, at most probes;
 // the chain goes on from the last of them. They are d - 1, d - 2, ... down to the start of d's
@@ -231,7 +215,7 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned d, unsigned back, un
     const uint8_t v = w[d];
     const unsigned reach = std::min(back, probes); // d - reach is the lowest within reach
     const unsigned atA = v == first ? runA : 0;
-    const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
+    const unsigned aboveD = runLength18(w + d); // r - d, counted up to 18
     if (aboveD >= atA)
         return reach;                     // all of them match La, as d did: none can beat it
     const unsigned toPeak = atA - aboveD; // r - La is d - toPeak
@@ -284,7 +268,7 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
     unsigned probes = kProbeLimit;
     // What runs of a's first byte match depends on how far a's own run goes: known up front.
     const uint8_t first = w[a];
-    const unsigned runA = std::min(runLength18(w + a, first), kMaxCopy);
+    const unsigned runA = std::min(runLength18(w + a), kMaxCopy);
     // The candidate d lies dist back from a; once that is further than the window still
     // reaches, the chain has left it.
     unsigned d = 0;
