@@ -67,6 +67,47 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
     return fromBlockStart ? mask & ~1u : mask;
 }
 
+// Enters positions i .. i + n - 1 (n at most 16), none a run position, one at a time: each
+// gets the link its bucket's newest gives and becomes the newest. Returns the last's bucket.
+inline unsigned enterEach(const uint8_t* w, unsigned i, unsigned n, uint16_t* next,
+                          uint16_t* buckets, uint16_t pos)
+{
+#if ORVANE_CODEC_SSE2
+    // The buckets of all sixteen at once, so that no position waits for the one before.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi16(int16_t(kBucketMask));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
+    auto bucket = [&](__m128i x0, __m128i x1, __m128i x2) {
+        return _mm_and_si128(
+            _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(x0, 8), _mm_slli_epi16(x1, 4)), x2), mask);
+    };
+    uint16_t h[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h),
+                     bucket(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                            _mm_unpacklo_epi8(b2, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h + 8),
+                     bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                            _mm_unpackhi_epi8(b2, zero)));
+    for (unsigned k = 0; k < n; ++k) {
+        next[i + k] = buckets[h[k]];
+        buckets[h[k]] = uint16_t(pos + k);
+    }
+    return h[n - 1];
+#else
+    // The bucket as a running value from one position to the next.
+    unsigned h = bucketOf(w + i);
+    for (unsigned k = 0;; ++k) {
+        next[i + k] = buckets[h];
+        buckets[h] = uint16_t(pos + k);
+        if (k + 1 == n)
+            return h;
+        h = ((h << 4) ^ w[i + k + 3]) & kBucketMask;
+    }
+#endif
+}
+
 // Stores first, first + 1, ... at dst[0 .. n), and whatever up to dst[n + 7].
 inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
 {
@@ -118,18 +159,10 @@ inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
             }
             const unsigned stop =
                 rest == 0 ? count : std::min(k + unsigned(__builtin_ctzll(rest)), count);
-            // The bucket as a running value from one position to the next.
-            unsigned h = bucketOf(w + base + k);
-            const uint8_t* third = w + base + k + 3;
-            uint16_t* link = next + base + k;
-            uint16_t* const last = next + base + stop;
-            uint16_t pos = uint16_t(base + k + toPos);
-            do {
-                bucket = h;
-                *link = buckets[h];
-                buckets[h] = pos++;
-                h = ((h << 4) ^ *third++) & kBucketMask;
-            } while (++link != last);
+            for (; k < stop; k += 16) {
+                const unsigned some = std::min(16u, stop - k);
+                bucket = enterEach(w, base + k, some, next, buckets, uint16_t(base + k + toPos));
+            }
             k = stop;
             stretch = 0;
         }
