@@ -241,13 +241,19 @@ inline unsigned runLength18(const uint8_t* p)
 // at a (at most 17) and r the end of the run, candidate c matches r - c bytes where that is
 // below La, La where it is above, and at least La at c = r - La. So only r - La, or failing
 // that the last candidate within reach, can beat the best; the others are passed.
-// first and runA: a's byte and how many of it a begins with (at most 17).
-inline unsigned candidatesToPass(const uint8_t* w, unsigned d, unsigned back, unsigned best,
-                                 unsigned probes, uint8_t first, unsigned runA)
+// a: the search's position; runA: how many of its first byte it begins with (at most 17), or
+// 0 until someone needed it.
+inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned back,
+                                 unsigned best, unsigned probes, unsigned& runA)
 {
     const uint8_t v = w[d];
     const unsigned reach = std::min(back, probes); // d - reach is the lowest within reach
-    const unsigned atA = v == first ? runA : 0;
+    unsigned atA = 0;
+    if (v == w[a]) {
+        if (runA == 0)
+            runA = std::min(runLength18(w + a), kMaxCopy);
+        atA = runA;
+    }
     const unsigned aboveD = runLength18(w + d); // r - d, counted up to 18
     if (aboveD >= atA)
         return reach;                     // all of them match La, as d did: none can beat it
@@ -299,9 +305,8 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
     unsigned best = kMinCopy - 1;
     unsigned bestPos = 0;
     unsigned probes = kProbeLimit;
-    // What runs of a's first byte match depends on how far a's own run goes: known up front.
-    const uint8_t first = w[a];
-    const unsigned runA = std::min(runLength18(w + a), kMaxCopy);
+    // What runs of a's first byte match depends on how far a's own run goes, counted once.
+    unsigned runA = 0;
     // The candidate d lies dist back from a; once that is further than the window still
     // reaches, the chain has left it.
     unsigned d = 0;
@@ -311,6 +316,7 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
         d = link;
         dist = (posA - link) & kPosMask;
     } else {
+        runA = std::min(runLength18(w + a), kMaxCopy);
         const unsigned passed = searchOwnStretch(runA, link & kStretchMask, best, probes);
         bestPos = a - 1;
         if (best < kMaxCopy && probes != 0) {
@@ -341,7 +347,7 @@ inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, un
             // those candidates give follows from the bytes: they count as probes unvisited.
             const unsigned back = step & kStretchMask;
             const unsigned beyond = next[d - back]; // the link from the stretch's start
-            const unsigned passed = candidatesToPass(w, at, back, best, probes, first, runA);
+            const unsigned passed = candidatesToPass(w, a, at, back, best, probes, runA);
             probes -= passed;
             if (probes == 0)
                 break;
