@@ -62,7 +62,7 @@ struct CodecState
      * run position (its stretch's start): the chain steps back one position at a time down to
      * there. What positions not entered hold is never read.
      */
-    uint16_t next[kLinkPositions + 8]; // and room for a wide store beyond the last
+    uint16_t next[kLinkPositions + 64]; // and room for wide stores beyond the last
     /** Buffer of the compressed side (bytes written by the compressor, read by the expander). */
     uint8_t stream[kStreamBufferSize];
     /** Stdio buffers of the source and destination files of a whole-file call. */

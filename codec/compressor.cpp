@@ -108,13 +108,15 @@ inline unsigned enterEach(const uint8_t* w, unsigned i, unsigned n, uint16_t* ne
 #endif
 }
 
-// Stores first, first + 1, ... at dst[0 .. n), and whatever up to dst[n + 7].
+// Stores first, first + 1, ... at dst[0 .. n) (n at most 64), and whatever up to dst[63]: the
+// same stores whatever n is, so that their number does not have to be guessed.
 inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
 {
 #if ORVANE_CODEC_SSE2
+    (void)n;
     __m128i v = _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
     const __m128i eight = _mm_set1_epi16(8);
-    for (unsigned k = 0; k < n; k += 8) {
+    for (unsigned k = 0; k < 64; k += 8) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), v);
         v = _mm_add_epi16(v, eight);
     }
