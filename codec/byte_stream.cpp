@@ -33,17 +33,6 @@ bool BufferSink::write(const uint8_t* src, size_t n)
     return true;
 }
 
-uint8_t* BufferSink::space(size_t& room)
-{
-    room = m_capacity - m_size;
-    return m_buffer + m_size;
-}
-
-void BufferSink::commit(size_t n)
-{
-    m_size += n;
-}
-
 size_t FileSource::read(uint8_t* dst, size_t n)
 {
     if (m_done)

@@ -71,8 +71,12 @@ class BufferSink final : public ByteSink
 public:
     BufferSink(uint8_t* buffer, size_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
     bool write(const uint8_t* src, size_t n) override;
-    uint8_t* space(size_t& room) override;
-    void commit(size_t n) override;
+    uint8_t* space(size_t& room) override
+    {
+        room = m_capacity - m_size;
+        return m_buffer + m_size;
+    }
+    void commit(size_t n) override { m_size += n; }
     size_t size() const { return m_size; }
     void clear() { m_size = 0; }
 

@@ -1,6 +1,6 @@
 // Any bytes as a compressed stream: no crash, no access outside the window, output bounded by
-// the input, whole windows before the final part; built in the memory of a sink with room for
-// the bound instead, the same bytes, the same result and the same window after.
+// the input, whole windows before the final part. Built in the memory of a sink with room for
+// the bound instead: the same bytes, the same result, the same window after.
 
 #include "codec/byte_stream.h"
 #include "codec/codec_state.h"
@@ -24,8 +24,10 @@ public:
             __builtin_trap();
         m_short = n < orvane::codec::kWindowSize;
         bytes.insert(bytes.end(), src, src + n);
+        total += n;
         return true;
     }
+    size_t total = 0;
     std::vector<uint8_t> bytes;
 
 private:
@@ -37,27 +39,26 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Kept from input to input, as the library keeps its tables from call to call.
-    using namespace orvane::codec;
-    static auto* state = new CodecState();
-    static auto* placing = new CodecState();
+    static auto* state = new orvane::codec::CodecState();
+    static auto* placing = new orvane::codec::CodecState();
     *placing = *state;
-
-    MemorySource source(data, size);
+    orvane::codec::MemorySource source(data, size);
     CheckingSink sink;
-    const auto result = Expand(*state, source, sink);
-    if (result == CodecResult::WriteFailed)
+    const auto result = orvane::codec::Expand(*state, source, sink);
+    if (result == orvane::codec::CodecResult::WriteFailed)
         __builtin_trap();
+    {
+        std::vector<uint8_t> placed((size * 8 / 18 + 1) * 17);
+        orvane::codec::MemorySource placedSource(data, size);
+        orvane::codec::BufferSink place(placed.data(), placed.size());
+        if (orvane::codec::Expand(*placing, placedSource, place) != result ||
+            place.size() != sink.total ||
+            !std::equal(sink.bytes.begin(), sink.bytes.end(), placed.begin()) ||
+            std::memcmp(placing->window, state->window, orvane::codec::kWindowSize) != 0)
+            __builtin_trap();
+    }
     // Every token takes at least 9 bits and gives at most 17 bytes per 18 bits.
-    const size_t bound = (size * 8 / 18 + 1) * 17;
-    if (sink.bytes.size() > bound)
-        __builtin_trap();
-
-    std::vector<uint8_t> placed(bound);
-    MemorySource again(data, size);
-    BufferSink place(placed.data(), placed.size());
-    if (Expand(*placing, again, place) != result || place.size() != sink.bytes.size() ||
-        !std::equal(sink.bytes.begin(), sink.bytes.end(), placed.begin()) ||
-        std::memcmp(placing->window, state->window, kWindowSize) != 0)
+    if (sink.total > (size * 8 / 18 + 1) * 17)
         __builtin_trap();
     return 0;
 }

@@ -732,6 +732,18 @@ TEST(CodecExpander, GivesAtMostSeventeenBytesPerEighteenBitsOfAnyInput)
 
 // ---- sinks that refuse --------------------------------------------------------------------
 
+// A fixed buffer that takes only copies, as BufferSink did before it lent its memory.
+class CopyingSink final : public ByteSink
+{
+public:
+    CopyingSink(uint8_t* buffer, size_t capacity) : m_inner(buffer, capacity) {}
+    bool write(const uint8_t* src, size_t n) override { return m_inner.write(src, n); }
+    size_t size() const { return m_inner.size(); }
+
+private:
+    BufferSink m_inner;
+};
+
 TEST(CodecSink, RefusedWritesFailBothDirections)
 {
     auto state = freshState();
@@ -762,6 +774,12 @@ TEST(CodecSink, RefusedWritesFailBothDirections)
         if (result == CodecResult::Ok) {
             EXPECT_TRUE(std::equal(source.begin(), source.end(), buffer.begin()));
         }
+        // Built in place or handed over, the sink ends up holding the same whole windows.
+        Bytes copies(capacity);
+        CopyingSink handed(copies.data(), capacity);
+        EXPECT_EQ(expandInto(*state, stream, handed), result) << capacity;
+        EXPECT_EQ(out.size(), handed.size()) << capacity;
+        EXPECT_TRUE(std::equal(copies.begin(), copies.begin() + long(handed.size()), buffer.begin()));
     }
 }
 
