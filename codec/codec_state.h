@@ -16,7 +16,7 @@ inline constexpr unsigned kProbeLimit = 100;
 inline constexpr unsigned kGuardBytes = kMaxCopy; // copy of window[0..16] behind the ring
 inline constexpr uint16_t kEmpty = 0xFFFF;        // no candidate
 inline constexpr size_t kStreamBufferSize = 6144; // compressed bytes go through buffers this big
-inline constexpr unsigned kLinkPositions = 32768; // the compressor counts stream positions modulo this
+inline constexpr unsigned kLinkPositions = 32768; // compressor's stream positions: modulo this
 
 /** How a whole-stream operation ended. */
 enum class CodecResult

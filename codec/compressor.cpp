@@ -18,7 +18,7 @@ namespace {
 
 constexpr unsigned kBucketMask = kBucketCount - 1;
 constexpr unsigned kPosMask = kLinkPositions - 1;
-constexpr uint16_t kRunLink = 0x8000;     // flags the link of a run position
+constexpr uint16_t kRunLink = 0x8000; // flags the link of a run position
 constexpr uint16_t kStretchMask = kBlockSize - 1;
 constexpr unsigned kNowhere = kPosMask + 1; // further back than any candidate
 
@@ -114,7 +114,8 @@ inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
 {
 #if ORVANE_CODEC_SSE2
     (void)n;
-    __m128i v = _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    __m128i v =
+        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
     const __m128i eight = _mm_set1_epi16(8);
     for (unsigned k = 0; k < 64; k += 8) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), v);
@@ -138,7 +139,7 @@ inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
     uint16_t* const next = st.next + (startPos - start); // by window position, for this block
     uint16_t* const buckets = st.buckets;
     const uint8_t* const w = st.window;
-    const unsigned end = start + n - 2; // the last two reach into a block not read yet
+    const unsigned end = start + n - 2;      // the last two reach into a block not read yet
     const unsigned toPos = startPos - start; // from a window position to its stream position
     unsigned stretch = 0;                    // how far the position before is into a stretch
     unsigned bucket = 0;                     // the bucket of the position before
@@ -185,8 +186,7 @@ void refreshBuckets(CodecState& st, unsigned pos)
     for (unsigned k = 0; k < kBucketCount; k += 8) {
         __m128i* const at = reinterpret_cast<__m128i*>(st.buckets + k);
         const __m128i b = _mm_loadu_si128(at);
-        const __m128i gone =
-            _mm_cmpgt_epi16(_mm_and_si128(_mm_sub_epi16(now, b), mask), inWindow);
+        const __m128i gone = _mm_cmpgt_epi16(_mm_and_si128(_mm_sub_epi16(now, b), mask), inWindow);
         _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(gone, outside), _mm_andnot_si128(gone, b)));
     }
 #else

@@ -93,7 +93,7 @@ enum class InPlace
     Near, // the end of the room or of the input, closer than a step may reach
 };
 
-constexpr size_t kSlack = 64;                 // the most a step writes beyond its bytes
+constexpr size_t kSlack = 64; // the most a step writes beyond its bytes
 constexpr size_t kPrefetchAhead = 1024;
 constexpr unsigned kStepBits = 3 * kCopyBits; // the most a step takes from the input
 constexpr uint64_t kTokenMask = (1u << kCopyBits) - 1;
@@ -233,7 +233,8 @@ CodecResult expandInWindow(uint8_t* const w, BitReader& in, ByteSink& sink, unsi
         if ((bits & 1) == 0) {
             // Literals come in streaks where data does not repeat: six at a time when the
             // bits are there and the window has room.
-            if ((bits & kSixLiteralFlags) == 0 && in.count() >= 6 * kLiteralBits && i + 6 <= kWindowSize) {
+            if ((bits & kSixLiteralFlags) == 0 && in.count() >= 6 * kLiteralBits &&
+                i + 6 <= kWindowSize) {
                 w[i] = uint8_t(bits >> 1);
                 w[i + 1] = uint8_t(bits >> 10);
                 w[i + 2] = uint8_t(bits >> 19);

@@ -779,7 +779,8 @@ TEST(CodecSink, RefusedWritesFailBothDirections)
         CopyingSink handed(copies.data(), capacity);
         EXPECT_EQ(expandInto(*state, stream, handed), result) << capacity;
         EXPECT_EQ(out.size(), handed.size()) << capacity;
-        EXPECT_TRUE(std::equal(copies.begin(), copies.begin() + long(handed.size()), buffer.begin()));
+        EXPECT_TRUE(
+            std::equal(copies.begin(), copies.begin() + long(handed.size()), buffer.begin()));
     }
 }
 

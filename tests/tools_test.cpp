@@ -44,8 +44,8 @@
 
 #include <cmath>
 #include <functional>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace orvane;
 
@@ -188,7 +188,8 @@ QRect plainFloodFill(QImage& image, QPoint seed, QRgb color, int style)
         const QPoint p = todo.back();
         todo.pop_back();
         box |= QRect(p, QSize(1, 1));
-        for (const QPoint q : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+        for (const QPoint q :
+             {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
             if (white(q) && !seen[size_t(q.y()) * image.width() + q.x()]) {
                 seen[size_t(q.y()) * image.width() + q.x()] = true;
                 todo.push_back(q);

@@ -105,8 +105,9 @@ int fillWhiteRun(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
         if (ahead)
             __builtin_prefetch(ahead + x);
         __m128i* const p = reinterpret_cast<__m128i*>(row + x);
-        const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) != 0xFFFF)
             break;
         _mm_storeu_si128(p, fill);
