@@ -14,7 +14,6 @@ inline constexpr unsigned kBlockSize = 1024; // compressor reads the source in t
 inline constexpr unsigned kBucketCount = 1024;
 inline constexpr unsigned kProbeLimit = 100;
 inline constexpr unsigned kGuardBytes = kMaxCopy; // copy of window[0..16] behind the ring
-inline constexpr uint16_t kEmpty = 0xFFFF;        // no candidate
 inline constexpr size_t kStreamBufferSize = 6144; // compressed bytes go through buffers this big
 inline constexpr unsigned kLinkPositions = 32768; // compressor's stream positions: modulo this
 
