@@ -153,7 +153,9 @@ inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
         for (unsigned k = 0; k < count;) {
             const uint64_t rest = runs >> k;
             if ((rest & 1) != 0) {
-                const unsigned length = std::min(unsigned(__builtin_ctzll(~rest)), count - k);
+                // All 64 are run positions only from k = 0 on: ~rest is 0 then.
+                const unsigned whole = ~rest == 0 ? 64 : unsigned(__builtin_ctzll(~rest));
+                const unsigned length = std::min(whole, count - k);
                 storeStretch(next + base + k, kRunLink | (stretch + 1), length);
                 stretch += length;
                 k += length;
