@@ -27,6 +27,7 @@
 #include "tools/item_catalogue.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_feature.h"
+#include "vtt/tabletop_command.h"
 
 namespace orvane {
 
@@ -41,6 +42,7 @@ void RegisterFeatures()
     RegisterDungeonFiles();
     RegisterAdventureWindows();
     RegisterLinks();
+    RegisterTabletopExport();
 }
 
 void ResetProgramState()
