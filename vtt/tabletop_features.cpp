@@ -80,10 +80,19 @@ TabletopFeatures FindTabletopFeatures(const QImage& map, const TabletopTileSet& 
         return out;
 
     WallMask mask = DarkPixels(map);
-    // A tile's own lines are no walls; what it covers is judged below.
-    for (const TileMatch& m : matches)
+    // A tile's own lines are no walls; what it covers is judged below. A door opens its whole
+    // place, what shows through an archway included.
+    for (const TileMatch& m : matches) {
+        const TileRole role = set.tiles[m.tile].role;
+        if (isPortal(role) && exported(role, options)) {
+            for (int y = m.rect.top(); y <= m.rect.bottom(); ++y)
+                for (int x = m.rect.left(); x <= m.rect.right(); ++x)
+                    mask.set(x, y, false);
+            continue;
+        }
         for (const TileTemplate::Pixel& p : set.templates[size_t(m.templ)].opaque)
             mask.set(m.rect.x() + p.x, m.rect.y() + p.y, false);
+    }
     ClearHatching(mask);
     for (const TileMatch& m : matches) {
         const TileRole role = set.tiles[m.tile].role;

@@ -68,15 +68,19 @@ std::optional<QPoint> distinctiveBlock(const TileTemplate& t)
             }
             if (!opaque)
                 continue;
-            std::set<quint32> colours;
+            const quint32* all = &px[0][0];
+            int colours = 0;
             int changes = 0;
-            for (int y = 0; y < kBlock; ++y)
-                for (int x = 0; x < kBlock; ++x) {
-                    colours.insert(px[y][x]);
-                    changes += x + 1 < kBlock && px[y][x] != px[y][x + 1];
-                    changes += y + 1 < kBlock && px[y][x] != px[y + 1][x];
-                }
-            const int score = int(colours.size()) * 64 + changes;
+            for (int i = 0; i < kBlock * kBlock; ++i) {
+                colours += std::find(all, all + i, all[i]) == all + i;
+                const int x = i % kBlock;
+                const int y = i / kBlock;
+                changes += x + 1 < kBlock && px[y][x] != px[y][x + 1];
+                changes += y + 1 < kBlock && px[y][x] != px[y + 1][x];
+            }
+            if (colours == 1 && all[0] == 0xffffffu)
+                continue; // blank paper: skipped on the map
+            const int score = colours * 64 + changes;
             if (score > bestScore) {
                 bestScore = score;
                 best = QPoint(bx, by);
@@ -160,6 +164,8 @@ std::vector<TileMatch> FindStampedTiles(const QImage& picture, const TabletopTil
     for (int i = 0; i < kBlock - 1; ++i)
         hashRow(i, rows[i + 1]);
 
+    const quint32 white[kBlock] = {0xffffffu, 0xffffffu, 0xffffffu, 0xffffffu};
+    const quint64 blank = rowHash(white);
     std::set<std::tuple<int, int, int>> seen; // tile, left, top
     for (int y = 0; y + kBlock <= map.height(); ++y) {
         std::rotate(rows, rows + 1, rows + kBlock);
@@ -169,6 +175,9 @@ std::vector<TileMatch> FindStampedTiles(const QImage& picture, const TabletopTil
         const quint64* r2 = rows[2].data();
         const quint64* r3 = rows[3].data();
         for (int x = 0; x < columns; ++x) {
+            // Blank paper, most of a map, is never a tile's distinctive block.
+            if (r0[x] == blank && r1[x] == blank && r2[x] == blank && r3[x] == blank)
+                continue;
             const quint64 hash = blockHash(r0[x], r1[x], r2[x], r3[x]);
             if (!filter[filterIndex(hash)])
                 continue;

@@ -46,12 +46,28 @@ bool thinAcross(const WallMask& m, int x, int y, const HatchDirection& d)
     return !m.at(x - 1, y) && !m.at(x + 1, y) && !m.at(x, y - 1) && !m.at(x, y + 1);
 }
 
+/** Toward side (1 or -1) of a line at (x, y): the next line of the pattern, or something dark
+ * before it (the wall the fill stopped at). */
+bool boundedToward(const WallMask& m, int x, int y, const HatchDirection& d, int side)
+{
+    const int sx = side * d.vx / kHatchSpacing;
+    const int sy = side * d.vy / kHatchSpacing;
+    for (int i = 1; i < kHatchSpacing; ++i)
+        if (m.at(x + i * sx, y + i * sy))
+            return true;
+    return lineThrough(m, x + side * d.vx, y + side * d.vy, d);
+}
+
 bool isHatching(const WallMask& m, int x, int y)
 {
     for (const HatchDirection& d : kHatchDirections) {
         if (!d.onLine(x, y) || !lineThrough(m, x, y, d) || !thinAcross(m, x, y, d))
             continue;
-        if (lineThrough(m, x + d.vx, y + d.vy, d) || lineThrough(m, x - d.vx, y - d.vy, d))
+        // A line of the pattern has another beside it at least one way, and is closed in both
+        // ways; a wall on the pattern's line has open paper outside.
+        const bool next = lineThrough(m, x + d.vx, y + d.vy, d) ||
+                          lineThrough(m, x - d.vx, y - d.vy, d);
+        if (next && boundedToward(m, x, y, d, 1) && boundedToward(m, x, y, d, -1))
             return true;
     }
     return false;
