@@ -42,8 +42,8 @@ TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
     const Settings saved = settings();
     QTemporaryDir data;
     settings().Path = data.path() + "/";
-    settings().WID = 3;
-    settings().HEI = 2;
+    settings().WID = 6; // the guard room's page
+    settings().HEI = 4;
     designRegistry().reset();
     auto* area = new QMdiArea;
     area->resize(900, 700);
@@ -61,7 +61,7 @@ TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
     LoadDungeon(*window);
     EventTable& events = LinkEvents::of(*window)->table();
     EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
-    EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
+    EXPECT_EQ(window->canvas().drawn().pixel(40, 60), qRgb(0, 0, 0)) << "the room's wall";
 
     QList<qint16> kinds;
     for (int slot = 0; slot <= events.highestSlot(); ++slot) {
