@@ -35,7 +35,8 @@ const QStringList& DesignMenuTable(const QString& menu)
     static const QHash<QString, QStringList> table = {
         {kFileMenu,
          {"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu", "loadp",
-          "PrinterSEtupMenuoptions", "Printdungeon", kFileExitSeparator, "xit"}},
+          "PrinterSEtupMenuoptions", "Printdungeon", "TabletopExportMenu", kFileExitSeparator,
+          "xit"}},
         {kImageMenu, {"test1", "STGRID", "test2", "event", "UPDATEOPTION", "MIRRORIMAGE", "test4"}},
         {kWindowMenu, {"TOLLS", "FILLLINESTYLES", "COLORSWINDOWS"}},
         {kSetupMenu, {"GENERALSETUP", "bombsetup"}},

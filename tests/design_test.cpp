@@ -835,7 +835,9 @@ TEST_F(DesignWindowTest, CommandsGoToTheirPlaceInTheMenuTable)
     EXPECT_EQ(file.count("Printdungeon"), 1);
     EXPECT_EQ(file.indexOf("Clearmenu") + 1, file.indexOf("CompressSaveMenu"));
     EXPECT_LT(file.indexOf("CompressSaveMenu"), file.indexOf("Printdungeon"));
-    EXPECT_EQ(file.indexOf("Printdungeon") + 1, file.indexOf("FILEEXITSEP"));
+    // Print lands before the tabletop export, which the table puts above the separator.
+    EXPECT_EQ(file.indexOf("Printdungeon") + 1, file.indexOf("TabletopExportMenu"));
+    EXPECT_EQ(file.indexOf("TabletopExportMenu") + 1, file.indexOf("FILEEXITSEP"));
     const QStringList image = names("IMAGEMENU");
     EXPECT_EQ(image.indexOf("test1"), 0);
     EXPECT_EQ(image.indexOf("extra") + 1, image.indexOf("STGRID")) << "before the named item";

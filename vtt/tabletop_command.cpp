@@ -71,10 +71,10 @@ void ExportForTabletop(DesignWindow& window)
 
 void RegisterTabletopExport()
 {
-    // After Print, above the separator that stands before Exit.
+    // The menu table puts it after Print.
     RegisterDesignCommand({kFileMenu, QStringLiteral("TabletopExportMenu"),
                            QStringLiteral("Export for Virtual Tabletop..."), {},
-                           ExportForTabletop, kFileExitSeparator});
+                           ExportForTabletop});
 }
 
 } // namespace orvane
