@@ -130,7 +130,7 @@ std::vector<TileMatch> FindStampedTiles(const QImage& picture, const TabletopTil
                            : picture.convertToFormat(QImage::Format_RGB32);
 
     std::unordered_map<quint64, std::vector<Anchor>> anchors;
-    std::vector<bool> filter(size_t(1) << kFilterBits);
+    std::vector<quint64> filter((size_t(1) << kFilterBits) / 64);
     for (int i = 0; i < int(set.templates.size()); ++i) {
         const TileTemplate& t = set.templates[size_t(i)];
         const std::optional<QPoint> at = distinctiveBlock(t);
@@ -138,7 +138,7 @@ std::vector<TileMatch> FindStampedTiles(const QImage& picture, const TabletopTil
             continue;
         const quint64 hash = templateBlockHash(t, *at);
         anchors[hash].push_back({i, *at});
-        filter[filterIndex(hash)] = true;
+        filter[filterIndex(hash) / 64] |= quint64(1) << (filterIndex(hash) % 64);
     }
     if (anchors.empty())
         return found;
@@ -179,7 +179,8 @@ std::vector<TileMatch> FindStampedTiles(const QImage& picture, const TabletopTil
             if (r0[x] == blank && r1[x] == blank && r2[x] == blank && r3[x] == blank)
                 continue;
             const quint64 hash = blockHash(r0[x], r1[x], r2[x], r3[x]);
-            if (!filter[filterIndex(hash)])
+            const size_t bit = filterIndex(hash);
+            if (!(filter[bit / 64] >> (bit % 64) & 1))
                 continue;
             const auto it = anchors.find(hash);
             if (it == anchors.end())
