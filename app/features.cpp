@@ -26,6 +26,7 @@
 #include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_feature.h"
+#include "vtt/tabletop_command.h"
 
 namespace orvane {
 
@@ -40,6 +41,7 @@ void RegisterFeatures()
     RegisterDungeonFiles();
     RegisterAdventureWindows();
     RegisterLinks();
+    RegisterTabletopExport();
 }
 
 void ResetProgramState()

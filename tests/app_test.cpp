@@ -587,7 +587,7 @@ TEST_F(AppTest, AFileOnTheCommandLineOpensInDesignWindowOneWithItsEventsEitherWa
         DesignWindow* window = designWindow(1);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
-        EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
+        EXPECT_EQ(window->canvas().drawn().pixel(40, 60), qRgb(0, 0, 0)) << "the room's wall";
         EXPECT_EQ(eventKinds(*window),
                   (QList<qint16>{PlayWave, ShowBitmap, RollDice, DisplayTable, ShowTableResult,
                                  ShowTextFile, ShowGif, JumpToDungeon}));

@@ -752,8 +752,8 @@ TEST_F(DesignWindowTest, MenusInTheirOrder)
     for (QAction* a : window->menus().at(0)->actions())
         file.append(a->objectName());
     EXPECT_EQ(file, (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu",
-                                 "loadp", "PrinterSEtupMenuoptions", "Printdungeon", "FILEEXITSEP",
-                                 "xit"}));
+                                 "loadp", "PrinterSEtupMenuoptions", "Printdungeon",
+                                 "TabletopExportMenu", "FILEEXITSEP", "xit"}));
     EXPECT_TRUE(window->findChild<QAction*>("FILEEXITSEP")->isSeparator());
 }
 
@@ -803,6 +803,7 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    loadp \"&Load Dungeon\"",
         "    PrinterSEtupMenuoptions \"&Printer Setup\"",
         "    Printdungeon \"&Print\" Ctrl+P",
+        "    TabletopExportMenu \"Export for Virtual Tabletop...\"",
         "    ----- FILEEXITSEP",
         "    xit \"Exit\"",
         "IMAGEMENU \"&Image\"",
