@@ -4,8 +4,8 @@
 #include "codec/compressor.h"
 #include "codec/expander.h"
 #include "codec/leftovers.h"
-#include "codec/stop_signals.h"
 #include "codec/stream_scan.h"
+#include "codec/stop_signals.h"
 
 #include <atomic>
 #include <cctype>
@@ -54,6 +54,7 @@ void removeUnfinished(int signal)
     raise(signal);
     errno = saved;
 }
+
 
 void forgetUnfinished()
 {
