@@ -77,7 +77,7 @@ public:
             m_dir.emplace(QDir::tempPath() + QLatin1Char('/') + kTemporaryFolderPrefix +
                           QStringLiteral("XXXXXX"));
             if (m_dir->isValid())
-                m_onStop.emplace(m_dir->path(), StopCleanup::Folder);
+                m_onStop.emplace(QFile::encodeName(m_dir->path()).constData(), StopCleanup::Folder);
         }
         settings().Path = m_dir->path() + QLatin1Char('/');
     }
