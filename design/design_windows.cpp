@@ -20,6 +20,7 @@ QPointer<QMdiArea>& area()
     static QPointer<QMdiArea> a;
     return a;
 }
+
 /**
  * Where a new window goes: one title bar lower and further right than the design window opened
  * before it that is still open and not minimized; at the top left for the first, and again once

@@ -102,8 +102,9 @@ void RegisterDungeonDrops()
     RegisterDesignWindowExtension(QStringLiteral("dungeon drop"), [](DesignWindow& window) {
         // Several files at once go on to the main window, which opens a window for each. The
         // filter lives as long as the window, and so does this call.
-        AcceptFileDrops(window, 1,
-                        [&window](const QStringList& files) { LoadDroppedFile(window, files.first()); });
+        AcceptFileDrops(window, 1, [&window](const QStringList& files) {
+            LoadDroppedFile(window, files.first());
+        });
     });
 }
 

@@ -64,7 +64,7 @@ void fillList(DesignWindow& window, const QList<DesignWindow*>& open, const Desi
         delete items[i];
 }
 
-/** Writes the lists again whenever a window shows itself (it opened, or came back from its icon). */
+/** Writes the lists again whenever a window shows itself: it opened, or left its icon. */
 class ShowWatch : public QObject
 {
 public:

@@ -9,7 +9,7 @@
 #include "design/dungeon_drop.h"
 #include "design/window_list.h"
 #include "design_area_fixture.h"
-#include "links/event_table.h"
+#include "link_test_support.h"
 #include "links/link_events.h"
 #include "scripted_prompter.h"
 
@@ -66,16 +66,11 @@ QStringList windowList(const DesignWindow& window)
 
 QList<qint16> eventKinds(const DesignWindow& window)
 {
-    QList<qint16> kinds;
-    const EventTable& events = LinkEvents::of(window)->table();
-    for (int slot = 0; slot <= events.highestSlot(); ++slot)
-        if (events.inUse(slot))
-            kinds << events.record(slot)->Kind;
-    return kinds;
+    return EventKinds(LinkEvents::of(window)->table());
 }
 
-const QList<qint16> kGuardroomEvents = {PlayWave,     ShowBitmap,   RollDice, DisplayTable,
-                                        ShowTableResult, ShowTextFile, ShowGif, JumpToDungeon};
+const QList<qint16> kGuardroomEvents = {PlayWave,        ShowBitmap,   RollDice, DisplayTable,
+                                        ShowTableResult, ShowTextFile, ShowGif,  JumpToDungeon};
 
 QMimeData* filesData(const QStringList& paths)
 {
@@ -153,10 +148,12 @@ TEST_F(WindowsTest, EveryWindowMenuListsTheOpenWindowsWithTheActiveOneChecked)
         std::function<void()> change;
         QStringList list;
     } steps[] = {
-        {"three open, the last active", [] {},
+        {"three open, the last active",
+         [] {},
          {"WINDOWLIST1 &1 Dungeon Design", "WINDOWLIST2 &2 Dungeon Design:2",
           "WINDOWLIST3 &3 Dungeon Design:3 [x]"}},
-        {"the first activated", [&] { activate(1); },
+        {"the first activated",
+         [&] { activate(1); },
          {"WINDOWLIST1 &1 Dungeon Design [x]", "WINDOWLIST2 &2 Dungeon Design:2",
           "WINDOWLIST3 &3 Dungeon Design:3"}},
         // A caption's "&" is shown, not taken for the access key.
@@ -167,7 +164,8 @@ TEST_F(WindowsTest, EveryWindowMenuListsTheOpenWindowsWithTheActiveOneChecked)
         {"the second closed",
          [] { ASSERT_TRUE(designWindow(2)->closeWindow()); },
          {"WINDOWLIST1 &1 Dungeon Design [x]", "WINDOWLIST3 &2 Dungeon Design:3"}},
-        {"a new one in the freed slot", [] { NewDesignWindow(); },
+        {"a new one in the freed slot",
+         [] { NewDesignWindow(); },
          {"WINDOWLIST1 &1 Dungeon Design", "WINDOWLIST2 &2 Dungeon Design:2 [x]",
           "WINDOWLIST3 &3 Dungeon Design:3"}},
     };
@@ -212,10 +210,12 @@ TEST_F(WindowsTest, ChoosingAWindowInTheMenuActivatesItRestoringAMinimizedOne)
 
 TEST_F(WindowsTest, NewWindowsOpenCascadedFromTheOneBeforeAndStartAgainAtTheTopLeft)
 {
-    const int step = frameOf(window)->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
-                                                           frameOf(window));
+    const int step =
+        frameOf(window)->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frameOf(window));
     ASSERT_GT(step, 0);
-    auto place = [](int slot) { return frameOf(designWindow(slot))->pos(); };
+    auto place = [](int slot) {
+        return frameOf(designWindow(slot))->pos();
+    };
     EXPECT_EQ(place(1), QPoint(0, 0));
     for (int i = 0; i < 4; ++i)
         NewDesignWindow();
@@ -385,8 +385,10 @@ protected:
 
     void TearDown() override
     {
+        // Closed as the program closes it, asking nothing, before it goes.
         for (DesignWindow* w : openDesignWindows())
             w->setModified(false);
+        main->close();
         main.reset();
     }
 
@@ -417,8 +419,7 @@ TEST_F(MainWindowDropTest, FilesDroppedBesideTheWindowsOpenInNewOnesUntilNoneIsF
 
     // Several files onto a design window go on to the main window: one new window each.
     std::unique_ptr<QMimeData> two(filesData({kDoor, kGuardroom}));
-    EXPECT_EQ(dragOver(designWindow(1)->canvasView(), two.get(), Qt::CopyAction),
-              Qt::CopyAction);
+    EXPECT_EQ(dragOver(designWindow(1)->canvasView(), two.get(), Qt::CopyAction), Qt::CopyAction);
     EXPECT_EQ(captions(), (QStringList{"Dungeon Design", kGuardroom, kDoor, kGuardroom}));
     EXPECT_EQ(prompts.texts(), QStringList{});
 
@@ -436,8 +437,7 @@ TEST_F(MainWindowDropTest, NoDropIsTakenWhileADialogWaits)
     main->setEnabled(false);
     std::unique_ptr<QMimeData> one(filesData({kGuardroom}));
     EXPECT_EQ(dragOver(main->mdiArea()->viewport(), one.get(), Qt::CopyAction), Qt::IgnoreAction);
-    EXPECT_EQ(dragOver(designWindow(1)->canvasView(), one.get(), Qt::CopyAction),
-              Qt::IgnoreAction);
+    EXPECT_EQ(dragOver(designWindow(1)->canvasView(), one.get(), Qt::CopyAction), Qt::IgnoreAction);
     main->setEnabled(true);
     EXPECT_EQ(captions(), QStringList{"Dungeon Design"});
 }
