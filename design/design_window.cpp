@@ -467,6 +467,7 @@ void DesignWindow::unload()
     if (DocumentRecord* r = record())
         r->Free = true;
     showFrameNormal();
+    emit unloaded();
 }
 
 void DesignWindow::newWindow()
