@@ -813,6 +813,7 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    UPDATEOPTION \"&Update\" Ctrl+U",
         "    MIRRORIMAGE \"&Mirror Image\" Ctrl+F",
         "    test4 \"&Undo\" Del",
+        "    REDO \"R&edo\" Ctrl+Y",
         "LINKMENU \"&Link\"",
         "    PRELINK \"&Preform Link\"",
         "    DELETELINK \"&Delete Link\"",
