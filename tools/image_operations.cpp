@@ -136,7 +136,7 @@ void RegisterImageOperations()
              MirrorStampPicture();
          }},
         {"test4", "&Undo", QKeySequence(Qt::Key_Delete), UndoCanvas},
-        // Shift+Del beside Undo's Del, as the keys go together.
+        // Shift+Del as well, next to Undo's Del.
         {kRedoCommand, "R&edo", QKeySequence(Qt::CTRL | Qt::Key_Y), RedoCanvas,
          {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
     };

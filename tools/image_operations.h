@@ -8,6 +8,9 @@ namespace orvane {
 
 class DesignWindow;
 
+/** The object name of Image > Redo. */
+inline constexpr char kRedoCommand[] = "REDO";
+
 /** Registers the Image menu's commands (all but Snap To Grid, which the window has itself). */
 void RegisterImageOperations();
 
@@ -24,9 +27,6 @@ void Stamp(DesignWindow& window);
 void StampAt(DesignWindow& window, QPoint topLeft);
 /** Update: the drawing becomes the committed picture. */
 void UpdateCanvas(DesignWindow& window);
-/** The object name of Image > Redo. */
-inline constexpr char kRedoCommand[] = "REDO";
-
 /** Undo: back to the committed picture, and pressed again through the commits before. Moving
  * to another commit marks the map modified. */
 void UndoCanvas(DesignWindow& window);
