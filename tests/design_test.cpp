@@ -814,6 +814,7 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    UPDATEOPTION \"&Update\" Ctrl+U",
         "    MIRRORIMAGE \"&Mirror Image\" Ctrl+F",
         "    test4 \"&Undo\" Del",
+        "    REDO \"R&edo\" Ctrl+Y",
         "    COPYTOCLIPBOARD \"Copy &To Clipboard\" Ctrl+Shift+C",
         "LINKMENU \"&Link\"",
         "    PRELINK \"&Preform Link\"",
