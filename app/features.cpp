@@ -13,13 +13,16 @@
 #include "design/design_commands.h"
 #include "design/design_windows.h"
 #include "design/dungeon_commands.h"
+#include "design/dungeon_drop.h"
 #include "design/dungeon_file.h"
 #include "design/printing.h"
+#include "design/window_list.h"
 #include "filedialog/directory_listing.h"
 #include "links/links_feature.h"
 #include "links/wave_sound.h"
 #include "tables/table_links.h"
 #include "tables/tables_feature.h"
+#include "tools/copy_to_clipboard.h"
 #include "tools/graphics_library.h"
 #include "tools/graphics_provider.h"
 #include "tools/image_operations.h"
@@ -27,6 +30,7 @@
 #include "tools/tool_registry.h"
 #include "tools/tool_selection.h"
 #include "tools/tools_feature.h"
+#include "vtt/tabletop_command.h"
 
 namespace orvane {
 
@@ -38,10 +42,14 @@ void RegisterFeatures()
     RegisterToolsPalette();
     RegisterGraphicsLibrary();
     RegisterImageOperations();
+    RegisterCopyToClipboard();
     RegisterDungeonFiles();
+    RegisterDungeonDrops();
+    RegisterWindowList();
     RegisterAdventureWindows();
     RegisterLinks();
     RegisterCanvasZoom();
+    RegisterTabletopExport();
 }
 
 void ResetProgramState()

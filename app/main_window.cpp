@@ -12,6 +12,7 @@
 #include "common/window_openers.h"
 #include "design/design_window.h"
 #include "design/design_windows.h"
+#include "design/dungeon_drop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_area(new QMdiAr
 
     SetDesignArea(m_area);
     SetWaitOwner(this);
+    // Files dropped beside the design windows open in new ones.
+    AcceptFileDrops(*this, 0, OpenDroppedFiles);
     RegisterWindowOpener(kSetupDialogName, [this] { showSetup(); });
 }
 

@@ -1,4 +1,4 @@
-// The codec against zlib on the same inputs, all in memory.
+// The codec against zlib and libdeflate on the same inputs, all in memory.
 
 #include "map_bitmap.h"
 #include "sample_text.h"
@@ -9,6 +9,7 @@
 #include "codec/expander.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <map>
@@ -141,6 +142,67 @@ void BM_ZlibInflate(benchmark::State& state, const char* name)
     report(state, data.size(), packed.size());
 }
 
+// libdeflate level 1, with its compressor or decompressor made once.
+struct Libdeflate
+{
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    ~Libdeflate()
+    {
+        libdeflate_free_compressor(compressor);
+        libdeflate_free_decompressor(decompressor);
+    }
+    Libdeflate() = default;
+    Libdeflate(const Libdeflate&) = delete;
+    Libdeflate& operator=(const Libdeflate&) = delete;
+
+    size_t compress(const Bytes& data, Bytes& out)
+    {
+        return libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(),
+                                           out.size());
+    }
+    Bytes compressed(const Bytes& data)
+    {
+        Bytes out(libdeflate_deflate_compress_bound(compressor, data.size()));
+        out.resize(compress(data, out));
+        return out;
+    }
+};
+
+void BM_LibdeflateCompress1(benchmark::State& state, const char* name)
+{
+    const Bytes& data = input(name);
+    Libdeflate deflate;
+    Bytes out(libdeflate_deflate_compress_bound(deflate.compressor, data.size()));
+    size_t size = 0;
+    for (auto _ : state) {
+        size = deflate.compress(data, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (size == 0)
+        state.SkipWithError("libdeflate compression failed");
+    report(state, data.size(), size);
+}
+
+void BM_LibdeflateExpand(benchmark::State& state, const char* name)
+{
+    const Bytes& data = input(name);
+    Libdeflate deflate;
+    const Bytes packed = deflate.compressed(data);
+    Bytes out(data.size());
+    bool ok = !packed.empty();
+    for (auto _ : state) {
+        size_t got = 0;
+        ok = libdeflate_deflate_decompress(deflate.decompressor, packed.data(), packed.size(),
+                                           out.data(), out.size(), &got) == LIBDEFLATE_SUCCESS &&
+             got == data.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (!ok || out != data)
+        state.SkipWithError("libdeflate expansion failed");
+    report(state, data.size(), packed.size());
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Compress, map576, "map576");
@@ -159,3 +221,11 @@ BENCHMARK_CAPTURE(BM_ZlibInflate, map576, "map576");
 BENCHMARK_CAPTURE(BM_ZlibInflate, map2016, "map2016");
 BENCHMARK_CAPTURE(BM_ZlibInflate, text256K, "text256K");
 BENCHMARK_CAPTURE(BM_ZlibInflate, random1M, "random1M");
+BENCHMARK_CAPTURE(BM_LibdeflateCompress1, map576, "map576");
+BENCHMARK_CAPTURE(BM_LibdeflateCompress1, map2016, "map2016");
+BENCHMARK_CAPTURE(BM_LibdeflateCompress1, text256K, "text256K");
+BENCHMARK_CAPTURE(BM_LibdeflateCompress1, random1M, "random1M");
+BENCHMARK_CAPTURE(BM_LibdeflateExpand, map576, "map576");
+BENCHMARK_CAPTURE(BM_LibdeflateExpand, map2016, "map2016");
+BENCHMARK_CAPTURE(BM_LibdeflateExpand, text256K, "text256K");
+BENCHMARK_CAPTURE(BM_LibdeflateExpand, random1M, "random1M");

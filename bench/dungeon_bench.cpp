@@ -1,9 +1,14 @@
 // Dungeon files through their real steps (BMP, the library, the temporary files) against what a
-// user would pick instead: Qt's PNG write and read of the same drawn map.
+// user would pick instead: Qt's PNG write and read of the same drawn map; and the export for a
+// virtual tabletop, which writes that PNG inside its file, against the PNG alone.
 
+#include "common/program_paths.h"
 #include "common/settings.h"
 #include "design/dungeon_file.h"
 #include "map_bitmap.h"
+#include "vtt/universal_vtt.h"
+
+#include <QFile>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -68,6 +73,28 @@ void BM_SavePng(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SavePng)->Arg(2016)->Unit(benchmark::kMillisecond);
+
+/** As the editor's command does it: the shipped tiles read, the walls, doors and lights found,
+ * the file written. */
+void BM_ExportVtt(benchmark::State& state)
+{
+    Setting s(int(state.range(0)));
+    const QString path = s.file("cave.dd2vtt");
+    for (auto _ : state) {
+        const TabletopTileSet tiles = LoadTabletopTiles(ShippedDataDir());
+        if (tiles.templates.empty())
+            state.SkipWithError("no shipped tiles");
+        const TabletopFeatures found = FindTabletopFeatures(s.map, tiles, TabletopOptions{});
+        QByteArray bytes;
+        QString error;
+        QFile file(path);
+        if (!ExportTabletop(s.map, found, 24, 0, &bytes, &error) ||
+            !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            state.SkipWithError("export failed");
+        state.counters["walls"] = double(found.walls.size());
+    }
+}
+BENCHMARK(BM_ExportVtt)->Arg(2016)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPng(benchmark::State& state)
 {

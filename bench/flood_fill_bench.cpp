@@ -89,7 +89,7 @@ void BM_FloodFill(benchmark::State& state)
             orvane::FloodFill(image, {side / 2, side / 2}, kRed, orvane::FillSolid));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    // The goal: at most five times QImage::fill of the same canvas.
+    // The goal: at most three times QImage::fill of the same canvas.
     state.counters["x_image_fill"] = seconds / double(state.iterations()) / imageFillSeconds(side);
 }
 

@@ -8,7 +8,8 @@
 #include "design/canvas.h"
 #include "design/dungeon_file.h"
 #include "design/grid.h"
-#include "design/universal_vtt.h"
+#include "vtt/tabletop_features.h"
+#include "vtt/universal_vtt.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -76,7 +77,7 @@ public:
             m_dir.emplace(QDir::tempPath() + QLatin1Char('/') + kTemporaryFolderPrefix +
                           QStringLiteral("XXXXXX"));
             if (m_dir->isValid())
-                m_onStop.emplace(m_dir->path(), StopCleanup::Folder);
+                m_onStop.emplace(QFile::encodeName(m_dir->path()).constData(), StopCleanup::Folder);
         }
         settings().Path = m_dir->path() + QLatin1Char('/');
     }
@@ -216,31 +217,12 @@ int tabletopGrid(const std::optional<QString>& gridText, QString* error)
                      .arg(*gridText);
         return 0;
     }
-    const float ste = settings().ste;
-    if (ste >= 1 && ste <= Canvas::kMaxSide && ste == std::floor(ste))
-        return int(ste);
+    if (const std::optional<int> cell = TabletopGridCell(settings().ste))
+        return *cell;
     *error = QStringLiteral("the profile's grid step ste=%1 is no whole number of pixels; "
                             "--grid gives one")
-                 .arg(double(ste));
+                 .arg(double(settings().ste));
     return 0;
-}
-
-/** The Universal VTT file of picture, lined up with the profile's grid offset OFF. */
-bool tabletopBytes(const QImage& picture, int grid, QByteArray* bytes, QString* error)
-{
-    // The grid's dots lie on the nearest pixels, halves to even.
-    const float off = settings().OFF;
-    const int offset = std::isfinite(off) ? int(std::nearbyint(std::clamp(off, -1e6f, 1e6f))) : 0;
-    const TabletopMap map = LineUpWithGrid(picture, grid, offset);
-    if (map.picture.isNull()) {
-        *error = QStringLiteral("the map lined up with a grid of %1 pixels at the offset %2 "
-                                "would be larger than the largest canvas")
-                     .arg(grid)
-                     .arg(offset);
-        return false;
-    }
-    *bytes = UniversalVttBytes(map);
-    return true;
 }
 
 int exportDungeon(Arguments args)
@@ -248,7 +230,12 @@ int exportDungeon(Arguments args)
     QString error;
     if (!args.parse({{QStringLiteral("--events"), false},
                      {QStringLiteral("--grid"), true},
-                     {QStringLiteral("--format"), true}},
+                     {QStringLiteral("--format"), true},
+                     {QStringLiteral("--walls"), false},
+                     {QStringLiteral("--no-walls"), false},
+                     {QStringLiteral("--no-doors"), false},
+                     {QStringLiteral("--no-secret-doors"), false},
+                     {QStringLiteral("--no-lights"), false}},
                     kCommand, &error))
         return Fail(error);
     if (args.rest().size() != 2)
@@ -256,6 +243,7 @@ int exportDungeon(Arguments args)
     const QString inWord = args.rest().at(0);
     const QString outWord = args.rest().at(1);
     const bool events = args.has(QStringLiteral("--events"));
+    const bool drawWalls = args.has(QStringLiteral("--walls"));
     const std::optional<QString> format = args.value(QStringLiteral("--format"));
     const QString png = QStringLiteral("png");
     const QString vtt = QStringLiteral("dd2vtt");
@@ -271,10 +259,23 @@ int exportDungeon(Arguments args)
     if (events && IsStandardStream(inWord))
         return Fail(QStringLiteral("--events reads the link file beside the dungeon, and standard "
                                    "input has none"));
+    if (drawWalls && tabletop)
+        return Fail(QStringLiteral("--walls draws what is found over a PNG; a .dd2vtt holds it "
+                                   "without"));
+    TabletopOptions options;
+    options.walls = !args.has(QStringLiteral("--no-walls"));
+    options.doors = !args.has(QStringLiteral("--no-doors"));
+    options.secretDoors = !args.has(QStringLiteral("--no-secret-doors"));
+    options.lights = !args.has(QStringLiteral("--no-lights"));
     loadProfile();
-    const int grid = tabletop ? tabletopGrid(args.value(QStringLiteral("--grid")), &error) : 0;
-    if (tabletop && grid == 0)
+    const bool finding = tabletop || drawWalls;
+    const int grid = finding ? tabletopGrid(args.value(QStringLiteral("--grid")), &error) : 0;
+    if (finding && grid == 0)
         return Fail(error);
+    // The tiles the user's editor stamps: the profile's data folder, read before the tool's
+    // temporary folder takes its place.
+    const TabletopTileSet tiles =
+        finding ? LoadTabletopTiles(TabletopTileFolder(DataFolder())) : TabletopTileSet{};
 
     TemporaryDataFolder temporary;
     QString in;
@@ -287,13 +288,21 @@ int exportDungeon(Arguments args)
     QImage picture;
     if (!loadDungeon(in, IsStandardStream(inWord) ? InputName(inWord) : in, &picture, &error))
         return Fail(error);
+    // Found on the map as drawn, before anything is drawn over it.
+    const TabletopFeatures found =
+        finding ? FindTabletopFeatures(picture, tiles, options) : TabletopFeatures{};
     if (events)
         OutlineEvents(picture, linkBytes);
     QByteArray bytes;
-    if (!tabletop)
+    if (tabletop) {
+        if (!ExportTabletop(picture, found, grid, TabletopGridOffset(settings().OFF), &bytes,
+                            &error))
+            return Fail(error);
+    } else {
+        if (drawWalls)
+            DrawTabletopFeatures(picture, found, grid);
         bytes = PngBytes(picture);
-    else if (!tabletopBytes(picture, grid, &bytes, &error))
-        return Fail(error);
+    }
     return WriteOutput(out, bytes, &error) ? 0 : Fail(error);
 }
 

@@ -18,7 +18,32 @@ void BitWriter::putTokens(const uint32_t* tokens, size_t n)
     uint64_t acc = m_acc;
     unsigned count = m_count;
     size_t pos = m_pos;
-    for (size_t k = 0; k < n; ++k) {
+    size_t k = 0;
+    if (n >= 3 && pos + 16 <= capacity) {
+        // Three tokens at a time, at most 54 bits on top of fewer than 8 held, going out in
+        // whole bytes while the buffer has room for an 8-byte store.
+        detail::storeLittle64(buffer + pos, acc);
+        pos += count >> 3;
+        acc >>= count & ~7u;
+        count &= 7;
+        for (; k + 3 <= n && pos + 16 <= capacity; k += 3) {
+            const uint32_t t0 = tokens[k], t1 = tokens[k + 1], t2 = tokens[k + 2];
+            const unsigned n0 = 9 + 9 * (t0 & 1), n1 = 9 + 9 * (t1 & 1), n2 = 9 + 9 * (t2 & 1);
+            acc |= (uint64_t(t0) | uint64_t(t1) << n0 | uint64_t(t2) << (n0 + n1)) << count;
+            count += n0 + n1 + n2;
+            detail::storeLittle64(buffer + pos, acc);
+            pos += count >> 3;
+            acc >>= count & ~7u;
+            count &= 7;
+        }
+        // Back to whole 4-byte words before the position, as put() keeps them.
+        const unsigned back = unsigned(pos & 3);
+        pos -= back;
+        for (unsigned b = back; b-- > 0;)
+            acc = acc << 8 | buffer[pos + b];
+        count += 8 * back;
+    }
+    for (; k < n; ++k) {
         const uint32_t token = tokens[k];
         acc |= uint64_t(token) << count;
         count += (token & 1) != 0 ? 18 : 9;

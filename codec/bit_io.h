@@ -18,6 +18,12 @@ inline uint64_t loadLittle64(const uint8_t* p)
         v = __builtin_bswap64(v);
     return v;
 }
+inline void storeLittle64(uint8_t* p, uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, sizeof v);
+}
 inline void storeLittle32(uint8_t* p, uint32_t v)
 {
     if constexpr (std::endian::native == std::endian::big)
@@ -107,15 +113,71 @@ public:
         m_count -= n;
     }
 
+    /**
+     * The reader's state for a loop that keeps it in locals, refilling only from the bytes
+     * already in the buffer; the reader goes on from it after resume().
+     */
+    class Cursor
+    {
+    public:
+        uint64_t bits() const { return m_acc; }
+        unsigned count() const { return m_count; }
+        void skip(unsigned n)
+        {
+            m_acc >>= n;
+            m_count -= n;
+        }
+        /** Whether refill() may be called: 8 bytes are left in the buffer. */
+        bool canRefill() const { return m_end - m_pos >= 8; }
+        /** Tops the held bits up to at least 56, leaving bits above count() that are the next
+         * ones of the stream (so that the next refill sets them again alike). */
+        void refillAhead()
+        {
+            m_acc |= detail::loadLittle64(m_pos) << m_count;
+            m_pos += (63 - m_count) >> 3;
+            m_count |= 56;
+        }
+        /** Tops the held bits up to at least 56. */
+        void refill()
+        {
+            const unsigned bytes = (63 - m_count) >> 3;
+            m_acc |= (detail::loadLittle64(m_pos) & ((uint64_t(1) << (8 * bytes)) - 1)) << m_count;
+            m_count += 8 * bytes;
+            m_pos += bytes;
+        }
+
+    private:
+        friend class BitReader;
+        uint64_t m_acc;
+        unsigned m_count;
+        const uint8_t* m_pos;
+        const uint8_t* m_end;
+    };
+
+    Cursor cursor() const
+    {
+        Cursor c;
+        c.m_acc = m_acc;
+        c.m_count = m_count;
+        c.m_pos = m_pos;
+        c.m_end = m_end;
+        return c;
+    }
+
+    void resume(const Cursor& c)
+    {
+        m_acc = c.m_acc & ((uint64_t(1) << c.m_count) - 1); // only the bits it counts
+        m_count = c.m_count;
+        m_pos = c.m_pos;
+    }
+
     /** Tops the held bits up to at least 56 as far as the input allows; returns count(). */
     unsigned fill()
     {
         if (m_end - m_pos >= 8) {
-            const unsigned bytes = (63 - m_count) >> 3;
-            const uint64_t fresh = detail::loadLittle64(m_pos) & ((uint64_t(1) << (8 * bytes)) - 1);
-            m_acc |= fresh << m_count;
-            m_count += 8 * bytes;
-            m_pos += bytes;
+            Cursor c = cursor();
+            c.refill();
+            resume(c);
             return m_count;
         }
         return fillSlowly();

@@ -11,6 +11,9 @@ size_t MemorySource::read(uint8_t* dst, size_t n)
     if (count != 0)
         std::memcpy(dst, m_data + m_pos, count);
     m_pos += count;
+    // The next read is likely the same size: fetch it while this one is worked on.
+    for (size_t k = 0; k < n && m_pos + k < m_size; k += 64)
+        __builtin_prefetch(m_data + m_pos + k);
     return count;
 }
 

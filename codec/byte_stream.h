@@ -26,6 +26,19 @@ public:
     virtual ~ByteSink() = default;
     /** Takes all n bytes of src, or returns false when they cannot all be written. */
     virtual bool write(const uint8_t* src, size_t n) = 0;
+    /**
+     * The sink's own memory right after the bytes it holds, for a writer that builds its
+     * output there instead of handing it over: sets room to how many bytes may be written and
+     * returns where, or returns nullptr with room 0 when the sink keeps no such memory. Bytes
+     * written there are the sink's only once commit() takes them.
+     */
+    virtual uint8_t* space(size_t& room)
+    {
+        room = 0;
+        return nullptr;
+    }
+    /** Takes the first n bytes written at space() (n at most its room) as written. */
+    virtual void commit(size_t n) { (void)n; }
 };
 
 /** Reads a caller's buffer, which must outlive it. */
@@ -58,6 +71,12 @@ class BufferSink final : public ByteSink
 public:
     BufferSink(uint8_t* buffer, size_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
     bool write(const uint8_t* src, size_t n) override;
+    uint8_t* space(size_t& room) override
+    {
+        room = m_capacity - m_size;
+        return m_buffer + m_size;
+    }
+    void commit(size_t n) override { m_size += n; }
     size_t size() const { return m_size; }
     void clear() { m_size = 0; }
 

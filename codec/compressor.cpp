@@ -17,19 +17,12 @@ namespace orvane::codec {
 namespace {
 
 constexpr unsigned kBucketMask = kBucketCount - 1;
-constexpr uint16_t kEmptyAge = 2 * kBlockSize * 8; // what a bucket that holds nothing live says
-constexpr uint16_t kNoLink = 0x7FFF;               // a link further back than any window reaches
-constexpr uint16_t kRunLink = 0x8000;              // flags the link of a run position
+constexpr unsigned kPosMask = kLinkPositions - 1;
+constexpr uint16_t kRunLink = 0x8000; // flags the link of a run position
 constexpr uint16_t kStretchMask = kBlockSize - 1;
-
-// The link of window position i to the position back before it in the stream.
-inline uint16_t linkTo(unsigned i, uint16_t back)
-{
-    return back < kWindowSize ? uint16_t((i - back) & kWindowMask) : kNoLink;
-}
+constexpr unsigned kNowhere = kPosMask + 1; // further back than any candidate
 
 #if !ORVANE_CODEC_SSE2
-constexpr uint64_t kLowBits = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Bit k set for each byte k of x that is 0.
@@ -74,19 +67,13 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
     return fromBlockStart ? mask & ~1u : mask;
 }
 
+// Enters positions i .. i + n - 1 (n at most 16), none a run position, one at a time: each
+// gets the link its bucket's newest gives and becomes the newest. Returns the last's bucket.
+inline unsigned enterEach(const uint8_t* w, unsigned i, unsigned n, uint16_t* next,
+                          uint16_t* buckets, uint16_t pos)
+{
 #if ORVANE_CODEC_SSE2
-// Stores first, first + 1, ... first + 15 at dst.
-inline void storeStretch16(uint16_t* dst, unsigned first)
-{
-    const __m128i low =
-        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(low, _mm_set1_epi16(8)));
-}
-
-// The buckets of positions i .. i + 15 into dst.
-inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
-{
+    // The buckets of all sixteen at once, so that no position waits for the one before.
     const __m128i zero = _mm_setzero_si128();
     const __m128i mask = _mm_set1_epi16(int16_t(kBucketMask));
     const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
@@ -96,121 +83,119 @@ inline void bucketsOf16(const uint8_t* w, unsigned i, uint16_t* dst)
         return _mm_and_si128(
             _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(x0, 8), _mm_slli_epi16(x1, 4)), x2), mask);
     };
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+    uint16_t h[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h),
                      bucket(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
                             _mm_unpacklo_epi8(b2, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h + 8),
                      bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
                             _mm_unpackhi_epi8(b2, zero)));
+    for (unsigned k = 0; k < n; ++k) {
+        next[i + k] = buckets[h[k]];
+        buckets[h[k]] = uint16_t(pos + k);
+    }
+    return h[n - 1];
+#else
+    // The bucket as a running value from one position to the next.
+    unsigned h = bucketOf(w + i);
+    for (unsigned k = 0;; ++k) {
+        next[i + k] = buckets[h];
+        buckets[h] = uint16_t(pos + k);
+        if (k + 1 == n)
+            return h;
+        h = ((h << 4) ^ w[i + k + 3]) & kBucketMask;
+    }
+#endif
 }
 
-// For each run lane k of a group of 16 positions (bit k of runs), stores at dst[k] kRunLink
-// and how far lane k is into its stretch of run positions; the other lanes keep what dst
-// holds. stretch tells that for the position before the group (0 when it is no run
-// position). Returns what lane 15 is into its stretch.
-inline unsigned storeStretches16(uint16_t* dst, unsigned runs, unsigned stretch)
+// Stores first, first + 1, ... at dst[0 .. n) (n at most 64), and whatever up to dst[63]: the
+// same stores whatever n is, so that their number does not have to be guessed.
+inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
 {
-    // Lane k holds k + 1024 outside runs and 0 inside; the running maximum of that is the
-    // lane of the last position outside a run, and k minus it is how far k is into a stretch.
-    const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m128i lowRuns =
-        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(runs & 0xFF)), bits), bits);
-    const __m128i highRuns =
-        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(runs >> 8)), bits), bits);
-    const __m128i lowLanes = _mm_setr_epi16(1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031);
-    const __m128i highLanes = _mm_add_epi16(lowLanes, _mm_set1_epi16(8));
-    auto runningMax = [](__m128i v) {
-        v = _mm_max_epi16(v, _mm_slli_si128(v, 2));
-        v = _mm_max_epi16(v, _mm_slli_si128(v, 4));
-        return _mm_max_epi16(v, _mm_slli_si128(v, 8));
-    };
-    const __m128i before = _mm_set1_epi16(int16_t(1023 - stretch));
-    const __m128i low = _mm_max_epi16(runningMax(_mm_andnot_si128(lowRuns, lowLanes)), before);
-    const __m128i lowLast =
-        _mm_unpackhi_epi64(_mm_shufflehi_epi16(low, 0xFF), _mm_shufflehi_epi16(low, 0xFF));
-    const __m128i high = _mm_max_epi16(runningMax(_mm_andnot_si128(highRuns, highLanes)), lowLast);
-    const __m128i flag = _mm_set1_epi16(int16_t(kRunLink));
-    const __m128i lowOut = _mm_or_si128(_mm_sub_epi16(lowLanes, low), flag);
-    const __m128i highOut = _mm_or_si128(_mm_sub_epi16(highLanes, high), flag);
-    __m128i* const out = reinterpret_cast<__m128i*>(dst);
-    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(lowRuns, lowOut),
-                                       _mm_andnot_si128(lowRuns, _mm_loadu_si128(out))));
-    _mm_storeu_si128(out + 1, _mm_or_si128(_mm_and_si128(highRuns, highOut),
-                                           _mm_andnot_si128(highRuns, _mm_loadu_si128(out + 1))));
-    return (runs >> 15) != 0 ? unsigned(_mm_extract_epi16(highOut, 7)) & kStretchMask : 0;
-}
+#if ORVANE_CODEC_SSE2
+    (void)n;
+    __m128i v =
+        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i eight = _mm_set1_epi16(8);
+    for (unsigned k = 0; k < 64; k += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), v);
+        v = _mm_add_epi16(v, eight);
+    }
+#else
+    for (unsigned k = 0; k < n; ++k)
+        dst[k] = uint16_t(first + k);
 #endif
+}
 
 // Enters the positions of the block, giving each its link (see CodecState::next), with the
-// links and buckets that entering them one at a time gives. Groups of 16 positions are looked
-// at together: a run position's link follows from the bytes, so only the other positions and
-// the last of each stretch of run positions (which leaves the bucket as entering the whole
-// stretch would) are entered one at a time. Kept out of line: measured faster.
+// links and buckets that entering them one at a time gives. The positions go by in stretches
+// of run positions and the positions between: a run position's link follows from the bytes,
+// so a stretch is stored at once and leaves the bucket as entering it one at a time would;
+// only the others are entered one at a time. Kept out of line: measured faster.
 [[gnu::noinline]] void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
 {
     if (n <= 2)
         return; // nothing is entered, and nothing searches from these positions
-    uint16_t* const next = st.next;
+    uint16_t* const next = st.next + (startPos - start); // by window position, for this block
     uint16_t* const buckets = st.buckets;
     const uint8_t* const w = st.window;
-    const unsigned end = start + n - 2; // the last two reach into a block not read yet
-    unsigned stretch = 0;               // how far the position before i is into a stretch
-    unsigned bucket = 0;                // the bucket of the position before i
-    unsigned i = start;
-#if ORVANE_CODEC_SSE2
-    for (; i + 16 <= end; i += 16) {
-        const unsigned runs = runMask16(w, i, i == start);
-        const uint16_t pos = uint16_t(startPos + (i - start));
-        if (runs == 0xFFFF) {
-            storeStretch16(next + i, kRunLink | (stretch + 1));
-            stretch += 16;
-            buckets[bucket] = uint16_t(pos + 15); // the newest of the stretch
-            continue;
-        }
-        // Positions outside runs, and the last of each stretch, in order: each gets its link
-        // and becomes the newest of its bucket. The run lanes get theirs after.
-        unsigned entries = ~(runs & (runs >> 1)) & 0xFFFF;
-        uint16_t groupBuckets[16];
-        bucketsOf16(w, i, groupBuckets);
-        const unsigned fromPos = i - pos; // window position minus stream position, here
-        while (entries != 0) {
-            const unsigned k = unsigned(__builtin_ctz(entries));
-            entries &= entries - 1;
-            bucket = groupBuckets[k];
-            // linkTo(i + k, back), with the window position found from the bucket's directly.
-            const uint16_t newest = buckets[bucket];
-            const uint16_t back = uint16_t(pos + k - newest);
-            next[i + k] = back < kWindowSize ? uint16_t((newest + fromPos) & kWindowMask) : kNoLink;
-            buckets[bucket] = uint16_t(pos + k);
-        }
-        stretch = runs != 0 ? storeStretches16(next + i, runs, stretch) : 0;
-    }
-#endif
-    for (; i < end; i += 16) {
-        const unsigned count = std::min(16u, end - i);
-        const unsigned runs = runMask16(w, i, i == start);
-        const uint16_t pos = uint16_t(startPos + (i - start));
-        for (unsigned k = 0; k < count; ++k) {
-            if ((runs >> k & 1) != 0) {
-                next[i + k] = uint16_t(kRunLink | ++stretch);
-            } else {
-                bucket = bucketOf(w + i + k);
-                const uint16_t back = uint16_t(pos + k - buckets[bucket]);
-                next[i + k] = linkTo(i + k, back);
-                stretch = 0;
+    const unsigned end = start + n - 2;      // the last two reach into a block not read yet
+    const unsigned toPos = startPos - start; // from a window position to its stream position
+    unsigned stretch = 0;                    // how far the position before is into a stretch
+    unsigned bucket = 0;                     // the bucket of the position before
+    for (unsigned base = start; base < end; base += 64) {
+        const unsigned count = std::min(64u, end - base);
+        uint64_t runs = 0;
+        for (unsigned g = 0; g < count; g += 16)
+            runs |= uint64_t(runMask16(w, base + g, base + g == start)) << g;
+        if (count < 64)
+            runs &= (uint64_t(1) << count) - 1;
+        for (unsigned k = 0; k < count;) {
+            const uint64_t rest = runs >> k;
+            if ((rest & 1) != 0) {
+                // All 64 are run positions only from k = 0 on: ~rest is 0 then.
+                const unsigned whole = ~rest == 0 ? 64 : unsigned(__builtin_ctzll(~rest));
+                const unsigned length = std::min(whole, count - k);
+                storeStretch(next + base + k, kRunLink | (stretch + 1), length);
+                stretch += length;
+                k += length;
+                buckets[bucket] = uint16_t(base + k - 1 + toPos); // the newest of the stretch
+                continue;
             }
-            buckets[bucket] = uint16_t(pos + k);
+            const unsigned stop =
+                rest == 0 ? count : std::min(k + unsigned(__builtin_ctzll(rest)), count);
+            for (; k < stop; k += 16) {
+                const unsigned some = std::min(16u, stop - k);
+                bucket = enterEach(w, base + k, some, next, buckets, uint16_t(base + k + toPos));
+            }
+            k = stop;
+            stretch = 0;
         }
     }
 }
 
-// Sets every bucket whose newest position has left the window to kEmptyAge back from pos.
-// Done every 16 blocks (kEmptyAge bytes), so that nothing they hold ages past 65535.
-void refreshBuckets(CodecState& st, uint16_t pos)
+// Sets every bucket whose newest position has left the window to just out of it at pos.
+// Done once a lap (see CodecState::buckets).
+void refreshBuckets(CodecState& st, unsigned pos)
 {
+    const uint16_t out = uint16_t((pos - kWindowSize) & kPosMask);
+#if ORVANE_CODEC_SSE2
+    // Ages below 32768 compare alike signed and unsigned.
+    const __m128i now = _mm_set1_epi16(int16_t(pos));
+    const __m128i mask = _mm_set1_epi16(int16_t(kPosMask));
+    const __m128i inWindow = _mm_set1_epi16(int16_t(kWindowSize - 1));
+    const __m128i outside = _mm_set1_epi16(int16_t(out));
+    for (unsigned k = 0; k < kBucketCount; k += 8) {
+        __m128i* const at = reinterpret_cast<__m128i*>(st.buckets + k);
+        const __m128i b = _mm_loadu_si128(at);
+        const __m128i gone = _mm_cmpgt_epi16(_mm_and_si128(_mm_sub_epi16(now, b), mask), inWindow);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(gone, outside), _mm_andnot_si128(gone, b)));
+    }
+#else
     for (uint16_t& b : st.buckets)
-        if (uint16_t(pos - b) > kWindowSize)
-            b = uint16_t(pos - kEmptyAge);
+        if (((pos - b) & kPosMask) >= kWindowSize)
+            b = out;
+#endif
 }
 
 #if ORVANE_CODEC_SSE2
@@ -230,19 +215,6 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     const unsigned differ = differing16(a, b) | (differing16(a + 1, b + 1) << 1 & 1u << 16);
     return unsigned(__builtin_ctz(differ | 1u << 17));
 }
-
-// Leading bytes of p[0 .. 18) that are v.
-inline unsigned runLength18(const uint8_t* p, uint8_t v)
-{
-    const __m128i pattern = _mm_set1_epi8(char(v));
-    auto same = [&](const uint8_t* q) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, pattern)));
-    };
-    // Bytes 2 .. 17 again for bytes 16 and 17.
-    const unsigned equal = same(p) | (same(p + 2) << 2 & 3u << 16);
-    return unsigned(__builtin_ctz(~equal));
-}
 #else
 // Index of the first non-zero byte of x, or 8 when x is 0; no branch.
 inline unsigned firstSetByte(uint64_t x)
@@ -257,16 +229,14 @@ inline unsigned matchLength(const uint8_t* a, const uint8_t* b)
     const unsigned last = a[16] == b[16];
     return low + (low == 8) * (high + (high == 8) * last);
 }
-
-inline unsigned runLength18(const uint8_t* p, uint8_t v)
-{
-    const uint64_t pattern = v * kLowBits;
-    const unsigned low = firstSetByte(detail::loadLittle64(p) ^ pattern);
-    const unsigned high = firstSetByte(detail::loadLittle64(p + 8) ^ pattern);
-    const unsigned tail = (p[16] == v) + ((p[16] == v) & (p[17] == v));
-    return low + (low == 8) * (high + (high == 8) * tail);
-}
 #endif
+
+// Leading bytes of p[0 .. 18) that are p[0]: each byte compared with the next, so that no
+// step waits for the byte itself.
+inline unsigned runLength18(const uint8_t* p)
+{
+    return matchLength(p, p + 1) + 1;
+}
 
 // How many of the candidates after the run position d need not be visited, at most probes;
 // the chain goes on from the last of them. They are d - 1, d - 2, ... down to the start of d's
@@ -275,13 +245,20 @@ inline unsigned runLength18(const uint8_t* p, uint8_t v)
 // at a (at most 17) and r the end of the run, candidate c matches r - c bytes where that is
 // below La, La where it is above, and at least La at c = r - La. So only r - La, or failing
 // that the last candidate within reach, can beat the best; the others are passed.
+// a: the search's position; runA: how many of its first byte it begins with (at most 17), or
+// 0 until someone needed it.
 inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsigned back,
-                                 unsigned best, unsigned probes)
+                                 unsigned best, unsigned probes, unsigned& runA)
 {
     const uint8_t v = w[d];
     const unsigned reach = std::min(back, probes); // d - reach is the lowest within reach
-    const unsigned atA = std::min(runLength18(w + a, v), kMaxCopy);
-    const unsigned aboveD = runLength18(w + d, v); // r - d, counted up to 18
+    unsigned atA = 0;
+    if (v == w[a]) {
+        if (runA == 0)
+            runA = std::min(runLength18(w + a), kMaxCopy);
+        atA = runA;
+    }
+    const unsigned aboveD = runLength18(w + d); // r - d, counted up to 18
     if (aboveD >= atA)
         return reach;                     // all of them match La, as d did: none can beat it
     const unsigned toPeak = atA - aboveD; // r - La is d - toPeak
@@ -293,104 +270,88 @@ inline unsigned candidatesToPass(const uint8_t* w, unsigned a, unsigned d, unsig
 
 // The search from a run position a through the rest of its stretch: the back candidates a - 1
 // down to the stretch's start, as far as the probes go; returns how many that took. The first,
-// a - 1, matches as far as a's run goes (three bytes at least) and becomes the best.
+// a - 1, matches as far as a's run goes, runA (three bytes at least), and becomes the best.
 // The others, a - 2 down to the stretch's start, lie in the same run and further from its
 // end: each matches exactly as far as a - 1 (where a's run stops, theirs goes on), so none can
 // beat it and they are counted, not visited.
-inline unsigned searchOwnStretch(const uint8_t* w, unsigned a, unsigned back, unsigned& best,
-                                 unsigned& probes)
+inline unsigned searchOwnStretch(unsigned runA, unsigned back, unsigned& best, unsigned& probes)
 {
-    best = matchLength(w + a, w + a - 1);
+    best = runA;
     const unsigned passed = std::min(back, probes);
     probes -= passed;
     return passed;
 }
 
-// Whether w[a - 1 .. a + 16] are all one byte, from the links: then a .. a + 14 are run
-// positions, and the stretch at a + 14 reaches back before a. a + 14 must be entered.
+// Whether the bytes before and from stream position a (w[a - 1 .. a + 16] in the window) are
+// all one byte, from the links: then a .. a + 14 are run positions, and the stretch at a + 14
+// reaches back before a. a + 14 must be entered.
 inline bool continuesRun17(const uint16_t* next, unsigned a)
 {
     return next[a + kMaxCopy - 3] >= (kRunLink | (kMaxCopy - 2));
 }
 
-// Codes the block at start, n bytes long, with the choices of the plain search: greedy, the
-// longest match among at most 100 candidates of a's chain, the nearest among equals, cut to
-// the block. reach: how far back from the block's start positions are still in the window.
-// Kept out of line, as enterBlock: measured faster than inlined into the call loop.
-[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned reach,
-                                 BitWriter& out)
+// What the match search found: the best length, 2 when no candidate matched 3 bytes or more,
+// and the window position of that candidate.
+struct Match
 {
-    const uint8_t* const w = st.window;
-    const uint16_t* const next = st.next;
-    unsigned a = start;
-    unsigned remaining = n;
-    uint32_t tokens[kBlockSize]; // the block's tokens, written out together at the end
-    unsigned count = 0;
-    while (remaining != 0) {
-        // Inside a run of one byte the first candidate is a - 1 (a run position links to the
-        // position before it) and matches all 17 bytes: the search would end right there.
-        if (remaining >= kMaxCopy && continuesRun17(next, a)) {
-            tokens[count++] = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5;
-            a += kMaxCopy;
-            remaining -= kMaxCopy;
-            continue;
+    unsigned length;
+    unsigned position;
+};
+
+// The match search at a, an entered position with at least kMinCopy bytes left in its block:
+// the longest match among at most 100 candidates of a's chain, the nearest among equals, up to
+// 17 bytes (not yet cut to the block). posA: the stream position of a; maxDist: the furthest
+// back a candidate may lie and still be in the window. The chain is walked by stream position,
+// so that each step to the next candidate is one load.
+inline Match longestMatch(const uint8_t* w, const uint16_t* next, unsigned a, unsigned posA,
+                          unsigned maxDist)
+{
+    unsigned best = kMinCopy - 1;
+    unsigned bestPos = 0;
+    unsigned probes = kProbeLimit;
+    // What runs of a's first byte match depends on how far a's own run goes, counted once.
+    unsigned runA = 0;
+    // The candidate d lies dist back from a; once that is further than the window still
+    // reaches, the chain has left it.
+    unsigned d = 0;
+    unsigned dist = kNowhere;
+    const unsigned link = next[posA];
+    if (link < kRunLink) {
+        d = link;
+        dist = (posA - link) & kPosMask;
+    } else {
+        runA = std::min(runLength18(w + a), kMaxCopy);
+        const unsigned passed = searchOwnStretch(runA, link & kStretchMask, best, probes);
+        bestPos = a - 1;
+        if (best < kMaxCopy && probes != 0) {
+            const unsigned beyond = next[posA - passed]; // from the stretch's start
+            d = beyond;
+            dist = (posA - beyond) & kPosMask;
         }
-        if (remaining < kMinCopy) {
-            // The last two positions of a block are not entered: no candidates.
-            tokens[count++] = unsigned(w[a]) << 1;
-            ++a;
-            --remaining;
-            continue;
-        }
-        unsigned best = kMinCopy - 1;
-        unsigned bestPos = 0;
-        unsigned probes = kProbeLimit;
-        // The candidate d lies dist back from a; once that is further than the window still
-        // reaches, the chain has left it.
-        const unsigned maxDist = a - start + reach;
-        unsigned d = 0;
-        unsigned dist = kEmpty;
-        const uint16_t link = next[a];
-        if (link < kWindowSize) {
-            d = link;
-            dist = (a - d) & kWindowMask;
-        } else if (link != kNoLink) {
-            const unsigned passed = searchOwnStretch(w, a, link & kStretchMask, best, probes);
-            bestPos = a - 1;
-            const uint16_t beyond = next[a - passed]; // from the stretch's start, if reached
-            if (best < kMaxCopy && probes != 0 && beyond != kNoLink) {
-                d = beyond;
-                dist = passed + ((a - passed - d) & kWindowMask);
+    }
+    uint8_t key = w[a + best];
+    while (dist <= maxDist) {
+        const unsigned at = d & kWindowMask; // where d's bytes are
+        // One byte decides whether this candidate can beat the best.
+        if (w[at + best] == key) {
+            const unsigned length = matchLength(w + a, w + at);
+            if (length > best) {
+                best = length;
+                bestPos = at;
+                if (best == kMaxCopy)
+                    break;
+                key = w[a + best];
             }
         }
-        uint8_t key = w[a + best];
-        while (dist <= maxDist) {
-            // One byte decides whether this candidate can beat the best.
-            if (w[d + best] == key) {
-                const unsigned length = matchLength(w + a, w + d);
-                if (length > best) {
-                    best = length;
-                    bestPos = d;
-                    if (best == kMaxCopy)
-                        break;
-                    key = w[a + best];
-                }
-            }
-            if (--probes == 0)
-                break;
-            const uint16_t step = next[d];
-            if (step < kWindowSize) {
-                dist += (d - step) & kWindowMask;
-                d = step;
-                continue;
-            }
-            if (step == kNoLink)
-                break;
+        if (--probes == 0)
+            break;
+        const unsigned step = next[d];
+        if (__builtin_expect(step >= kRunLink, 0)) {
             // Through a run of one byte the chain steps back one position at a time, and what
             // those candidates give follows from the bytes: they count as probes unvisited.
             const unsigned back = step & kStretchMask;
-            const uint16_t beyond = next[d - back]; // the link from the stretch's start
-            const unsigned passed = candidatesToPass(w, a, d, back, best, probes);
+            const unsigned beyond = next[d - back]; // the link from the stretch's start
+            const unsigned passed = candidatesToPass(w, a, at, back, best, probes, runA);
             probes -= passed;
             if (probes == 0)
                 break;
@@ -398,56 +359,104 @@ inline bool continuesRun17(const uint16_t* next, unsigned a)
                 // Short of the stretch's start the chain goes on at the run position below.
                 d -= passed + 1;
                 dist += passed + 1;
-            } else {
-                if (beyond == kNoLink)
-                    break;
-                dist += back + ((d - back - beyond) & kWindowMask);
-                d = beyond;
+                continue;
             }
-        }
-        best = std::min(best, remaining);
-        if (best >= kMinCopy) {
-            const unsigned distance = (a - bestPos) & kWindowMask;
-            tokens[count++] = 1u | (best - kMinCopy) << 1 | distance << 5;
-            a += best;
-            remaining -= best;
+            d = beyond;
         } else {
-            tokens[count++] = unsigned(w[a]) << 1;
-            ++a;
-            --remaining;
+            d = step;
         }
+        dist = (posA - d) & kPosMask;
     }
-    out.putTokens(tokens, count);
+    return {best, bestPos};
+}
+
+constexpr uint32_t kRunToken = 1u | (kMaxCopy - kMinCopy) << 1 | 1u << 5; // 17 of the byte before
+constexpr uint32_t copyToken(unsigned length, unsigned distance)
+{
+    return 1u | (length - kMinCopy) << 1 | distance << 5;
+}
+constexpr uint32_t literalToken(uint8_t byte)
+{
+    return unsigned(byte) << 1;
+}
+
+// The tokens of the block at start, n bytes long, into tokens (room for n), with the choices
+// of the plain search: greedy, each the longest match of longestMatch() cut to the block, a
+// literal where none reaches 3 bytes. startPos: the block's stream position; reach: how far
+// back from the block's start positions are still in the window. Returns how many.
+unsigned chooseTokens(const CodecState& st, unsigned start, unsigned n, unsigned startPos,
+                      unsigned reach, uint32_t* tokens)
+{
+    const uint8_t* const w = st.window;
+    const uint16_t* const next = st.next;
+    unsigned a = start;
+    unsigned remaining = n;
+    unsigned count = 0;
+    while (remaining != 0) {
+        // Inside a run of one byte the first candidate is a - 1 (a run position links to the
+        // position before it) and matches all 17 bytes: the search would end right there.
+        const unsigned posA = startPos + (a - start);
+        if (remaining >= kMaxCopy && continuesRun17(next, posA)) {
+            tokens[count++] = kRunToken;
+            a += kMaxCopy;
+            remaining -= kMaxCopy;
+            continue;
+        }
+        unsigned length = 0;
+        if (remaining >= kMinCopy) {
+            // The last two positions of a block are not entered: no candidates.
+            const Match m = longestMatch(w, next, a, posA, a - start + reach);
+            length = std::min(m.length, remaining);
+            if (length >= kMinCopy)
+                tokens[count++] = copyToken(length, (a - m.position) & kWindowMask);
+        }
+        if (length < kMinCopy) {
+            tokens[count++] = literalToken(w[a]);
+            length = 1;
+        }
+        a += length;
+        remaining -= length;
+    }
+    return count;
+}
+
+// Codes the block at start, n bytes long: its tokens chosen, then written. Kept out of line,
+// as enterBlock: measured faster than inlined into the call loop.
+[[gnu::noinline]] void codeBlock(CodecState& st, unsigned start, unsigned n, unsigned startPos,
+                                 unsigned reach, BitWriter& out)
+{
+    uint32_t tokens[kBlockSize];
+    out.putTokens(tokens, chooseTokens(st, start, n, startPos, reach, tokens));
 }
 
 } // namespace
 
 CodecResult Compress(CodecState& st, ByteSource& source, ByteSink& sink)
 {
-    // Stream positions (modulo 65536) of the call: nothing of an earlier call is live.
-    uint16_t pos = 0;
-    std::fill(std::begin(st.buckets), std::end(st.buckets), uint16_t(pos - kEmptyAge));
+    // Stream positions of the call: nothing of an earlier call is live.
+    unsigned pos = 0;
+    std::fill(std::begin(st.buckets), std::end(st.buckets), uint16_t(-kWindowSize & kPosMask));
     BitWriter out(sink, st.stream, sizeof st.stream);
 
     unsigned start = 0;
     bool wrapped = false;
     for (;;) {
-        if (pos % kEmptyAge == 0 && pos != 0)
+        if (start == 0 && wrapped)
             refreshBuckets(st, pos);
         const size_t n = source.read(st.window + start, kBlockSize);
         if (n == 0)
             break;
         if (start == 0)
             std::memcpy(st.window + kWindowSize, st.window, kGuardBytes);
-        enterBlock(st, start, unsigned(n), pos);
+        enterBlock(st, start, unsigned(n), uint16_t(pos));
         // Once the window has wrapped, the block after this one is the oldest still there.
-        codeBlock(st, start, unsigned(n), wrapped ? kWindowSize - kBlockSize : start, out);
+        codeBlock(st, start, unsigned(n), pos, wrapped ? kWindowSize - kBlockSize : start, out);
         if (out.failed())
             return CodecResult::WriteFailed;
         if (n < kBlockSize)
             break; // the source has ended
         start += kBlockSize;
-        pos = uint16_t(pos + kBlockSize);
+        pos = (pos + kBlockSize) & kPosMask;
         if (start == kWindowSize) {
             start = 0;
             wrapped = true;

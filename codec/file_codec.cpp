@@ -3,6 +3,7 @@
 #include "codec/byte_stream.h"
 #include "codec/compressor.h"
 #include "codec/expander.h"
+#include "codec/leftovers.h"
 #include "codec/stream_scan.h"
 #include "codec/stop_signals.h"
 
@@ -61,10 +62,6 @@ void forgetUnfinished()
     g_callersSignals.giveBackAll();
 }
 
-// A call that was killed leaves its unfinished file; one untouched this long and not locked by
-// a call still at work is such a leftover.
-constexpr time_t kLeftoverSeconds = 60 * 60;
-
 /** Whether name has the form ".NAME.NUMBER.part" of the unfinished files. */
 bool isUnfinishedName(const char* name)
 {
@@ -91,30 +88,7 @@ void removeLeftoversBeside(const char* target)
         std::strcpy(folder, "/");
     else
         std::snprintf(folder, sizeof folder, "%.*s", int(slash - target), target);
-    DIR* listing = opendir(folder);
-    if (!listing)
-        return;
-    const int dirFd = dirfd(listing);
-    const time_t now = time(nullptr);
-    while (const dirent* entry = readdir(listing)) {
-        if (!isUnfinishedName(entry->d_name))
-            continue;
-        struct stat info
-        {
-        };
-        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
-            now - info.st_mtime < kLeftoverSeconds)
-            continue;
-        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // Where the file system has no locks, the age alone tells.
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-            unlinkat(dirFd, entry->d_name, 0);
-        close(fd);
-    }
-    closedir(listing);
+    RemoveLeftovers(folder, isUnfinishedName);
 }
 
 // Writes into created a new, unique file name beside target and creates that file, locked for

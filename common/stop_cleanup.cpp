@@ -2,8 +2,6 @@
 
 #include "codec/stop_signals.h"
 
-#include <QFile>
-
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -62,16 +60,16 @@ void InstallStopCleanup()
     installed = true;
 }
 
-StopCleanup::StopCleanup(const QString& path, Kind kind)
+StopCleanup::StopCleanup(const char* path, Kind kind)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || size_t(name.size()) >= sizeof g_entries[0].path)
+    const size_t length = path ? std::strlen(path) : 0;
+    if (length == 0 || length >= sizeof g_entries[0].path)
         return;
     for (int i = 0; i < kEntries; ++i) {
         int expected = Free;
         if (!g_entries[i].state.compare_exchange_strong(expected, Taken))
             continue;
-        std::memcpy(g_entries[i].path, name.constData(), size_t(name.size()) + 1);
+        std::memcpy(g_entries[i].path, path, length + 1);
         g_entries[i].state.store(kind == Folder ? HoldsFolder : HoldsFile);
         m_entry = i;
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+// Plain C++: orvane-pack, which has no Qt, records its temporary files here too.
 
 namespace orvane {
 
@@ -12,8 +12,9 @@ void InstallStopCleanup();
 
 /**
  * While it lives, the file at path (or the folder, once the files are gone) is removed should
- * SIGINT or SIGTERM stop the program. A run holds a few at a time; beyond that, or for a path
- * longer than the system takes, the guard holds nothing.
+ * SIGINT or SIGTERM stop the program; path is as the system takes it (QFile::encodeName).
+ * A run holds a few at a time; beyond that, or for a path longer than the system takes, the
+ * guard holds nothing.
  */
 class StopCleanup
 {
@@ -23,7 +24,7 @@ public:
         File,
         Folder
     };
-    explicit StopCleanup(const QString& path, Kind kind = File);
+    explicit StopCleanup(const char* path, Kind kind = File);
     ~StopCleanup();
     StopCleanup(const StopCleanup&) = delete;
     StopCleanup& operator=(const StopCleanup&) = delete;

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 
 namespace orvane {
 
@@ -29,6 +30,17 @@ QImage regrown(const QImage& old, QSize px)
         painter.drawImage(0, 0, old);
     }
     return image;
+}
+
+// Copies area of from into the same place of to, an image of the same size and format.
+void copyArea(const QImage& from, QImage& to, const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    const size_t bytes = size_t(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + size_t(area.left()) * 4,
+                    from.constScanLine(y) + size_t(area.left()) * 4, bytes);
 }
 
 int inchesToSide(float inches)
@@ -65,6 +77,9 @@ bool Canvas::resize(QSize px)
     QImage committedImage = regrown(m_committed, px);
     if (!px.isEmpty() && (drawnImage.isNull() || committedImage.isNull()))
         return false;
+    // The steps still fit a larger canvas; a smaller one has lost some of what they bring back.
+    if (px.width() < width() || px.height() < height())
+        restartHistory();
     m_size = px;
     m_drawn = std::move(drawnImage);
     m_committed = std::move(committedImage);
@@ -73,27 +88,64 @@ bool Canvas::resize(QSize px)
     return true;
 }
 
+void Canvas::restartHistory()
+{
+    m_history.clear();
+    m_walking = false;
+}
+
 void Canvas::clear()
 {
+    commit();
     m_drawn.fill(Qt::white);
-    m_committed.fill(Qt::white);
+    commit();
     markChanged();
-    m_sinceCommit = {};
 }
 
 void Canvas::commit()
 {
-    m_committed = m_drawn.copy();
-    m_sinceCommit = {};
+    m_walking = false;
+    const QRect area = DifferenceRect(m_committed, m_drawn);
+    m_history.commit(m_committed, m_drawn, area);
+    copyArea(m_drawn, m_committed, area);
 }
 
-void Canvas::undo()
+HistoryMove Canvas::undo()
 {
-    m_drawn = m_committed.copy();
-    const QRect changed = m_sinceCommit;
-    m_sinceCommit = {};
-    if (!changed.isEmpty())
-        emit this->changed(changed);
+    HistoryMove move;
+    move.area = DifferenceRect(m_committed, m_drawn);
+    if (!move.area.isEmpty()) {
+        m_history.keepThrownAway(m_committed, m_drawn, move.area);
+    } else if (m_walking) {
+        move.area = m_history.stepBack(m_committed);
+        move.betweenCommits = !move.area.isEmpty();
+    }
+    m_walking = true;
+    copyArea(m_committed, m_drawn, move.area);
+    if (!move.area.isEmpty())
+        markChanged(move.area);
+    return move;
+}
+
+HistoryMove Canvas::redo()
+{
+    HistoryMove move;
+    if (!DifferenceRect(m_committed, m_drawn).isEmpty()) {
+        m_history.dropRedo();
+        return move;
+    }
+    if (m_history.redoesDrawing()) {
+        move.area = m_history.stepForward(m_drawn);
+    } else {
+        move.area = m_history.stepForward(m_committed);
+        move.betweenCommits = !move.area.isEmpty();
+        copyArea(m_committed, m_drawn, move.area);
+    }
+    if (!move.area.isEmpty()) {
+        m_walking = true;
+        markChanged(move.area);
+    }
+    return move;
 }
 
 void Canvas::loadPicture(const QImage& picture)
@@ -106,8 +158,8 @@ void Canvas::loadPicture(const QImage& picture)
         painter.drawImage(QPoint(0, 0), picture);
     }
     m_committed = m_drawn.copy();
+    restartHistory();
     markChanged();
-    m_sinceCommit = {};
 }
 
 void Canvas::dot(QPointF p, QRgb color)
@@ -250,9 +302,7 @@ void Canvas::stampCopy(QPoint at, const QImage& picture, QSize size)
 
 void Canvas::markChanged(const QRect& area)
 {
-    const QRect changedArea = area.isEmpty() ? rect() : area & rect();
-    m_sinceCommit |= changedArea;
-    emit changed(changedArea);
+    emit changed(area.isEmpty() ? rect() : area & rect());
 }
 
 void AllowCanvasSizedPictures()

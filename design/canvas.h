@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/canvas_history.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -11,10 +13,21 @@
 
 namespace orvane {
 
+/** What an Undo or Redo changed. */
+struct HistoryMove
+{
+    /** Where the drawn image changed; empty when nothing did. */
+    QRect area;
+    /** The committed picture went to another commit (rather than a drawing since the last
+     * commit being thrown away or brought back). */
+    bool betweenCommits = false;
+};
+
 /**
  * The picture of one dungeon: the drawn image that the tools paint on and, below it, the
  * committed picture that Undo returns to. Both are white RGB32 images of the same size, at a
- * fixed 96 pixels per inch; all coordinates are canvas pixels.
+ * fixed 96 pixels per inch; all coordinates are canvas pixels. Every commit that changes the
+ * picture is a step of its history, which Undo and Redo walk.
  */
 class Canvas : public QObject
 {
@@ -56,17 +69,29 @@ public:
     QImage& drawn() { return m_drawn; }
     const QImage& committed() const { return m_committed; }
 
-    /** Empties the canvas: both images white. */
+    /** Empties the canvas: both images white. Two commits, so Undo can bring back what was
+     * there, drawn or committed. */
     void clear();
-    /** The drawn image becomes the committed picture. */
+    /** The drawn image becomes the committed picture: a step of the history when it changed. */
     void commit();
-    /** The drawn image returns to the committed picture; only what changed since is shown anew. */
-    void undo();
+    /**
+     * The drawn image returns to the committed picture, which throws away what was drawn since
+     * the last commit (Redo brings it back). Pressed again with nothing drawn since, it steps
+     * back to the commit before, and so on; the first press after a commit with nothing drawn
+     * changes nothing.
+     */
+    HistoryMove undo();
+    /**
+     * Steps forward again over what Undo took back. Drawing after an undo drops the steps
+     * ahead: with anything drawn since the last commit it changes nothing.
+     */
+    HistoryMove redo();
     /**
      * A loaded picture becomes both images: at its own pixels from the top left, over white,
-     * cut at the canvas's edges; the canvas keeps its size.
+     * cut at the canvas's edges; the canvas keeps its size. It starts a new history.
      */
     void loadPicture(const QImage& picture);
+    const CanvasHistory& history() const { return m_history; }
 
     /** Sets the pixel nearest to p (halves to even); positions outside are ignored. */
     void dot(QPointF p, QRgb color);
@@ -132,11 +157,12 @@ private:
     QPen pen(const QColor& color) const;
     /** markChanged for a shape's bounding box, grown by the pen. */
     void changedAround(const QRectF& bounds);
+    /** Starts a new history at the picture as it is. */
+    void restartHistory();
 
     QSize m_size{0, 0};
     QImage m_committed;
     QImage m_drawn;
-    QRect m_sinceCommit; // what changed since the last commit
     QColor m_fillColor = Qt::black;
     int m_fillStyle = 0;
     int m_lineWidth = 1;
@@ -144,6 +170,9 @@ private:
     QFont m_font;
     QColor m_foreColor = Qt::black;
     QPointF m_current;
+    CanvasHistory m_history;
+    /** Undo or Redo was the last of the history's commands, with no commit since. */
+    bool m_walking = false;
 };
 
 /**

@@ -3,6 +3,7 @@
 #include "common/object_names.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,8 @@ struct DesignCommand
     bool checkable = false;
     /** A submenu, which other commands name as their menu; it has no handler. */
     bool submenu = false;
+    /** Further keys that run it besides shortcut; the menu shows shortcut. */
+    QList<QKeySequence> moreShortcuts = {};
 };
 
 /** Adds command to every design window opened from now on; a second one of its name replaces it. */

@@ -196,7 +196,10 @@ QAction* DesignWindow::addCommand(const DesignCommand& command)
     } else {
         action = new QAction(command.caption, target);
         action->setObjectName(command.name);
-        action->setShortcut(command.shortcut);
+        QList<QKeySequence> keys = command.moreShortcuts;
+        if (!command.shortcut.isEmpty())
+            keys.prepend(command.shortcut);
+        action->setShortcuts(keys);
         action->setCheckable(command.checkable);
         // Several design windows live in one main window: each one's shortcuts work inside it.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -462,6 +465,7 @@ void DesignWindow::unload()
     if (DocumentRecord* r = record())
         r->Free = true;
     showFrameNormal();
+    emit unloaded();
 }
 
 void DesignWindow::newWindow()

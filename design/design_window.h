@@ -101,6 +101,8 @@ signals:
     void activated();
     /** Another window became active. */
     void deactivated();
+    /** The window closed: its slot is free again. */
+    void unloaded();
 
 protected:
     bool event(QEvent* event) override;

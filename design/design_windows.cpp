@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <new>
 
 namespace orvane {
@@ -19,6 +20,31 @@ QPointer<QMdiArea>& area()
     static QPointer<QMdiArea> a;
     return a;
 }
+
+/**
+ * Where a new window goes: one title bar lower and further right than the design window opened
+ * before it that is still open and not minimized; at the top left for the first, and again once
+ * the step would leave no room for the title bar in the area's visible part.
+ */
+QPoint cascadePlace(QMdiArea* mdi, const QMdiSubWindow* sub)
+{
+    const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it) {
+        const QMdiSubWindow* before = *it;
+        const auto* window = qobject_cast<DesignWindow*>(before->widget());
+        if (before == sub || !window || designWindow(window->slot()) != window ||
+            before->isMinimized())
+            continue;
+        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        const QPoint next = before->pos() + QPoint(step, step);
+        const QSize room = mdi->viewport()->size();
+        if (next.x() + step > room.width() || next.y() + step > room.height())
+            return {};
+        return next;
+    }
+    return {};
+}
+
 } // namespace
 
 void SetDesignArea(QMdiArea* mdi)
@@ -40,6 +66,7 @@ DesignWindow* CreateDesignWindow(int slot, const QString& caption)
         QMdiSubWindow* sub = mdi->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         window->placeInFrame();
+        sub->move(cascadePlace(mdi, sub));
         sub->show();
     } else {
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,13 +86,13 @@ DesignWindow* OpenDesignWindow()
     }
 }
 
-void NewDesignWindow()
+DesignWindow* NewDesignWindow()
 {
     if (designRegistry().isFull()) {
         ShowMessage(QStringLiteral("Can Not Open Another Design Window"), MsgInformation);
-        return;
+        return nullptr;
     }
-    OpenDesignWindow();
+    return OpenDesignWindow();
 }
 
 DesignWindow* designWindow(int slot)

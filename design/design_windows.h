@@ -21,8 +21,8 @@ DesignWindow* CreateDesignWindow(int slot, const QString& caption);
 /** Opens a new design window in a free or new slot, captioned "Dungeon Design:" and its slot. */
 DesignWindow* OpenDesignWindow();
 
-/** The New command: refuses a sixth window with a message, otherwise OpenDesignWindow. */
-void NewDesignWindow();
+/** The New command: refuses a sixth window with a message (nullptr), otherwise OpenDesignWindow. */
+DesignWindow* NewDesignWindow();
 
 /** The open design window of slot, or nullptr. */
 DesignWindow* designWindow(int slot);

@@ -122,9 +122,14 @@ void SaveDungeon(DesignWindow& window)
     window.setModified(false);
 }
 
+bool MayLoadOver(DesignWindow& window)
+{
+    return !window.isModified() || AskYesNo(kContinueQuestion);
+}
+
 void LoadDungeon(DesignWindow& window)
 {
-    if (window.isModified() && !AskYesNo(kContinueQuestion))
+    if (!MayLoadOver(window))
         return;
     QPointer<DesignWindow> guard = &window;
     CanvasDisabled disabled(window);

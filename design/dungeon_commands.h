@@ -26,6 +26,9 @@ void RegisterDungeonFiles();
 
 /** "&Save Dungeon": asks for a path and saves window's map and events there. */
 void SaveDungeon(DesignWindow& window);
+/** Load Dungeon's question over an unsaved dungeon: true when window's dungeon is saved or the
+ * user answers Yes to loading over it. */
+bool MayLoadOver(DesignWindow& window);
 /** "&Load Dungeon": asks for a dungeon file and loads its map and events into window. */
 void LoadDungeon(DesignWindow& window);
 

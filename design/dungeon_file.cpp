@@ -112,7 +112,7 @@ bool compressInPlaceOf(const QString& source, const QString& target, QString* er
         beside = createBeside(target, error);
         if (beside.isEmpty())
             return false;
-        besideGoesOnStop.emplace(beside);
+        besideGoesOnStop.emplace(QFile::encodeName(beside).constData());
     }
     if (!dungeonCodec().compress(source, beside, error)) {
         QFile::remove(beside);
@@ -171,7 +171,7 @@ bool SaveDungeonFile(const QImage& picture, const QString& path, QString* error)
         return false;
     }
     const QString temporary = SaveTemporaryFile();
-    const StopCleanup temporaryGoesOnStop(temporary);
+    const StopCleanup temporaryGoesOnStop(QFile::encodeName(temporary).constData());
     if (!writeBitmap(picture, temporary, error))
         return false;
     const bool compressed = compressInPlaceOf(temporary, SaveTarget(path), error);
@@ -204,7 +204,7 @@ DungeonLoad LoadDungeonFile(const QString& path)
 
     load.kind = DungeonLoad::Expanded;
     const QString temporary = LoadTemporaryFile();
-    const StopCleanup temporaryGoesOnStop(temporary);
+    const StopCleanup temporaryGoesOnStop(QFile::encodeName(temporary).constData());
     if (QFileInfo::exists(temporary))
         QFile::remove(temporary);
     dungeonCodec().expand(path, temporary, &load.error);

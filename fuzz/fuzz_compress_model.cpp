@@ -3,7 +3,8 @@
 // list of pieces, each a two-byte header and its bytes:
 //   flags: bit 0 expand (else compress); bit 1 expand the last stream compressed instead of
 //          the piece's bytes; bits 2..5 the piece is repeated 1..16 times; bit 6 each repeat
-//          changes one byte, so that near-repeats reach across the window's end
+//          changes one byte, so that near-repeats reach across the window's end; bit 7 expand
+//          in place, into the memory of a sink with room for just the bytes the model gives
 //   length: the piece has 1 + 8 * length bytes (fewer at the end of the input)
 
 #include "codec/byte_stream.h"
@@ -67,12 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             lastStream = stream;
         } else {
             const Bytes& input = (flags & 2) != 0 ? lastStream : bytes;
+            bool ok = false;
+            const Bytes expected = model->expand(input, &ok);
             Bytes out;
             MemorySource source(input.data(), input.size());
-            VectorSink sink(out);
-            const CodecResult result = Expand(*state, source, sink);
-            bool ok = false;
-            check(out == model->expand(input, &ok));
+            CodecResult result;
+            if ((flags & 0x80) != 0) {
+                out.resize(expected.size());
+                BufferSink sink(out.data(), out.size());
+                result = Expand(*state, source, sink);
+                out.resize(sink.size());
+            } else {
+                VectorSink sink(out);
+                result = Expand(*state, source, sink);
+            }
+            check(out == expected);
             check(result == (ok ? CodecResult::Ok : CodecResult::InputEnded));
         }
         check(std::memcmp(state->window, model->window, sizeof model->window) == 0);

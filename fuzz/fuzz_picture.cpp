@@ -38,7 +38,7 @@ constexpr int kMostFrames = 64;
 /** Runs a loop count times: libFuzzer counts the loop's hits in buckets, a trait it can see. */
 void notice(qsizetype count)
 {
-    static volatile qsizetype sink;
+    [[maybe_unused]] static volatile qsizetype sink;
     for (qsizetype k = 0; k < qMin<qsizetype>(count, 1 << 16); ++k)
         sink = k;
 }

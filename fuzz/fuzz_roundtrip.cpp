@@ -1,5 +1,6 @@
 // Any bytes compressed and expanded again come back unchanged, whatever earlier inputs left in
-// the tables, and never take more than 9 bits a byte. The input is repeated (its first byte
+// the tables, and never take more than 9 bits a byte; one expansion hands windows to its sink,
+// the other builds the bytes in the sink's memory. The input is repeated (its first byte
 // says how often) so that sources pass the window's end and copies reach across it.
 
 #include "codec/byte_stream.h"
@@ -33,11 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (stream.size() > MaxCompressedSize(input.size()))
         __builtin_trap();
 
-    for (CodecState* state : {reader, writer}) {
+    {
         std::vector<uint8_t> back;
         MemorySource source(stream.data(), stream.size());
         VectorSink sink(back);
-        if (Expand(*state, source, sink) != CodecResult::Ok || back != input)
+        if (Expand(*writer, source, sink) != CodecResult::Ok || back != input)
+            __builtin_trap();
+    }
+    {
+        // Built in place, in memory with room for exactly the input.
+        std::vector<uint8_t> back(input.size());
+        MemorySource source(stream.data(), stream.size());
+        BufferSink sink(back.data(), back.size());
+        if (Expand(*reader, source, sink) != CodecResult::Ok || sink.size() != input.size() ||
+            back != input)
             __builtin_trap();
     }
     return 0;

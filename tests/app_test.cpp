@@ -21,6 +21,7 @@
 #include "fresh_program_state.h"
 #include "help/help_viewer.h"
 #include "link_chooser_driver.h"
+#include "link_test_support.h"
 #include "links/event_table.h"
 #include "links/link_events.h"
 #include "links/link_viewers.h"
@@ -567,12 +568,7 @@ const QString kSample = QStringLiteral(ORVANE_DATA) + QStringLiteral("/sample");
 
 QList<qint16> eventKinds(DesignWindow& window)
 {
-    QList<qint16> kinds;
-    const EventTable& events = LinkEvents::of(window)->table();
-    for (int slot = 0; slot <= events.highestSlot(); ++slot)
-        if (events.inUse(slot))
-            kinds << events.record(slot)->Kind;
-    return kinds;
+    return EventKinds(LinkEvents::of(window)->table());
 }
 
 } // namespace
@@ -587,7 +583,7 @@ TEST_F(AppTest, AFileOnTheCommandLineOpensInDesignWindowOneWithItsEventsEitherWa
         DesignWindow* window = designWindow(1);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
-        EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
+        EXPECT_EQ(window->canvas().drawn().pixel(40, 60), qRgb(0, 0, 0)) << "the room's wall";
         EXPECT_EQ(eventKinds(*window),
                   (QList<qint16>{PlayWave, ShowBitmap, RollDice, DisplayTable, ShowTableResult,
                                  ShowTextFile, ShowGif, JumpToDungeon}));

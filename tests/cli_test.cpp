@@ -420,10 +420,28 @@ TEST(ToolDungeon, UniversalVttLinesTheMapUpWithItsGridCells)
         EXPECT_EQ(res["map_size"].toObject()["y"].toDouble(), double(160 + c.margin) / c.grid);
         EXPECT_EQ(res["map_origin"].toObject()["x"].toDouble(), 0);
         EXPECT_EQ(res["map_origin"].toObject()["y"].toDouble(), 0);
-        for (const char* list : {"line_of_sight", "objects_line_of_sight", "portals", "lights"}) {
+        for (const char* list : {"objects_line_of_sight", "portals", "lights"}) {
             EXPECT_TRUE(vtt[list].isArray()) << list;
             EXPECT_TRUE(vtt[list].toArray().isEmpty()) << list;
         }
+        // The black square's outline is one closed wall, in cells of the lined-up picture.
+        const QJsonArray walls = vtt["line_of_sight"].toArray();
+        ASSERT_EQ(walls.size(), 1);
+        const QJsonArray outline = walls[0].toArray();
+        ASSERT_EQ(outline.size(), 5);
+        EXPECT_EQ(outline.first(), outline.last());
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const QJsonValue& p : outline) {
+            left = std::min(left, p["x"].toDouble());
+            right = std::max(right, p["x"].toDouble());
+            top = std::min(top, p["y"].toDouble());
+            bottom = std::max(bottom, p["y"].toDouble());
+        }
+        // At the centres of the square's edge pixels.
+        EXPECT_NEAR(left, (100.5 + c.margin) / c.grid, 1e-4);
+        EXPECT_NEAR(right, (195.5 + c.margin) / c.grid, 1e-4);
+        EXPECT_NEAR(top, (50.5 + c.margin) / c.grid, 1e-4);
+        EXPECT_NEAR(bottom, (145.5 + c.margin) / c.grid, 1e-4);
         const QJsonObject environment = vtt["environment"].toObject();
         EXPECT_TRUE(environment["baked_lighting"].isBool());
         EXPECT_EQ(environment["ambient_light"].toString(), "ffffffff");
@@ -464,6 +482,61 @@ TEST(ToolDungeon, UniversalVttLinesTheMapUpWithItsGridCells)
                              r.message);
         EXPECT_FALSE(QFile::exists(dir.filePath("z.dd2vtt")));
     }
+}
+
+// The shipped sample: its export holds the walls, doors and lights drawn and stamped on it, and
+// each --no- option leaves its part out; --walls draws them over the PNG.
+TEST(ToolDungeon, TheSampleExportsItsWallsDoorsAndLights)
+{
+    QTemporaryDir dir;
+    const QString sample = QStringLiteral(ORVANE_DATA) + "/sample/guardroom.dng";
+    const struct
+    {
+        QStringList options;
+        bool walls;
+        int portals;
+        int closed;
+        int lights;
+    } cases[] = {
+        {{}, true, 6, 5, 5}, // six doors (one an archway), four torches and a brazier
+        {{"--no-walls"}, false, 6, 5, 5},
+        {{"--no-doors"}, true, 0, 0, 5},
+        {{"--no-secret-doors"}, true, 5, 4, 5},
+        {{"--no-lights"}, true, 6, 5, 0},
+        {{"--no-walls", "--no-doors", "--no-lights"}, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const ToolRun run = tool(QStringList{"dungeon", "export", sample, dir.filePath("s.dd2vtt")} +
+                                 c.options);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QJsonObject vtt = QJsonDocument::fromJson(readAll(dir.filePath("s.dd2vtt"))).object();
+        EXPECT_EQ(!vtt["line_of_sight"].toArray().isEmpty(), c.walls);
+        const QJsonArray portals = vtt["portals"].toArray();
+        EXPECT_EQ(portals.size(), c.portals);
+        int closed = 0;
+        for (const QJsonValue& p : portals)
+            closed += p["closed"].toBool();
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(vtt["lights"].toArray().size(), c.lights);
+    }
+
+    const ToolRun plain = tool({"dungeon", "export", sample, dir.filePath("plain.png")});
+    const ToolRun drawn = tool({"dungeon", "export", sample, dir.filePath("walls.png"), "--walls"});
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(drawn.status, 0) << drawn.err.toStdString();
+    const QImage before(dir.filePath("plain.png"));
+    const QImage after(dir.filePath("walls.png"));
+    ASSERT_EQ(before.size(), after.size());
+    // The guard room's west wall (x 39 to 41) is drawn over in red, its floor left as it was.
+    EXPECT_EQ(before.pixel(40, 60), qRgb(0, 0, 0));
+    bool red = false;
+    for (int x = 36; x <= 44; ++x)
+        red = red || (qRed(after.pixel(x, 60)) > 200 && qGreen(after.pixel(x, 60)) < 80);
+    EXPECT_TRUE(red);
+    EXPECT_EQ(after.pixel(100, 70), before.pixel(100, 70));
+    expectOneLineFailure(tool({"dungeon", "export", sample, dir.filePath("x.dd2vtt"), "--walls"}),
+                         "--walls draws what is found over a PNG");
 }
 
 TEST(ToolDungeon, PrintsATwelveByNineInchMapAtTrueSizeOverTwoA4Pages)

@@ -1,6 +1,6 @@
 # The compression library: the codec in memory, the real liborvane.so and orvane-pack, without Qt.
 # The benchmark's drawn maps are inputs of the tests too.
-add_executable(orvane_codec_tests codec_test.cpp codec_library_test.cpp
+add_executable(orvane_codec_tests codec_test.cpp codec_library_test.cpp pack_streams_test.cpp pack_run.h
   ${CMAKE_CURRENT_LIST_DIR}/../bench/map_bitmap.cpp)
 target_include_directories(orvane_codec_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../bench)
 target_link_libraries(orvane_codec_tests PRIVATE orvane_codec_core orvane_codec_model GTest::gtest_main

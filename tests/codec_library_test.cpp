@@ -1,8 +1,9 @@
 // liborvane.so as the editor and orvane-pack use it: the exports over real files.
 
 #include "codec/orvane_codec.h"
-#include "watched_fifo.h"
+#include "pack_run.h"
 #include "unprivileged.h"
+#include "watched_fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +29,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace pack_run;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const Bytes& data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-}
-
-Bytes sample(size_t n, uint32_t seed, bool repetitive)
-{
-    std::mt19937 rng(seed);
-    Bytes b(n);
-    for (size_t i = 0; i < n; ++i)
-        b[i] = repetitive ? uint8_t("corridor door stairs "[(i + rng() % 2) % 21]) : uint8_t(rng());
-    return b;
-}
-
-const Bytes kOld = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
 class CodecLibrary : public ::testing::Test
 {
@@ -555,26 +532,6 @@ TEST_F(CodecLibrary, AStreamOfLongestCopiesReachesTheLargestExpansionExactly)
 
 // ---- orvane-pack --------------------------------------------------------------------------
 
-namespace {
-
-struct PackRun
-{
-    int status;
-    std::string errors;
-};
-
-PackRun pack(const std::string& arguments, const fs::path& errors)
-{
-    const std::string command =
-        std::string("'") + ORVANE_PACK + "' " + arguments + " 2>'" + errors.string() + "'";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(errors);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-            std::string(std::istreambuf_iterator<char>(in), {})};
-}
-
-} // namespace
-
 TEST_F(CodecLibrary, PackCompressesAndExpandsThroughTheLibrary)
 {
     const Bytes source = sample(40000, 10, true);
@@ -666,53 +623,15 @@ TEST_F(CodecLibrary, PackExpandsOnlyAWholeStreamOfARegularFile)
 
 // ---- Files that a stopped run leaves ------------------------------------------------------
 
-namespace {
-
-/** Starts orvane-pack with words, its standard error into errors; as nobody when asked. */
-pid_t startPack(const std::vector<std::string>& words, const fs::path& errors, bool unprivileged)
-{
-    std::vector<char*> argv{const_cast<char*>(ORVANE_PACK)};
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || dup2(fd, 2) < 0)
-            _exit(126);
-        if (unprivileged)
-            BecomeUnprivileged();
-        execv(ORVANE_PACK, argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-/** The raw wait status of a started run. */
-int waitFor(pid_t pid)
-{
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
-/** Sets the modification time of path to seconds ago. */
-void age(const fs::path& path, int seconds)
-{
-    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
-
-} // namespace
-
 TEST_F(CodecLibrary, PackTellsWhyAReadOnlyFileIsNotReplaced)
 {
     writeFile(path("in"), sample(100, 12, false));
     writeFile(path("locked"), kOld);
     fs::permissions(dir / "locked", fs::perms(0444));
     fs::permissions(dir, fs::perms(0777));
-    const pid_t pid = startPack({"c", path("in"), path("locked")}, dir / "err", true);
+    PackPlace asNobody;
+    asNobody.unprivileged = true;
+    const pid_t pid = startPack({"c", path("in"), path("locked")}, dir / "err", asNobody);
     const int status = waitFor(pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -731,7 +650,7 @@ TEST_F(CodecLibrary, PackStoppedBySigintOrSigtermLeavesNoUnfinishedFile)
     fs::resize_file(dir / "big", std::uintmax_t(1) << 30);
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        const pid_t pid = startPack({"c", path("big"), path("big.z")}, dir / "err", false);
+        const pid_t pid = startPack({"c", path("big"), path("big.z")}, dir / "err");
         bool started = false;
         for (int tries = 0; tries < 20000 && !started; ++tries) {
             for (const auto& name : folderContents())
@@ -750,45 +669,26 @@ TEST_F(CodecLibrary, PackStoppedBySigintOrSigtermLeavesNoUnfinishedFile)
 
 TEST_F(CodecLibrary, TheNextCallRemovesOnlyOldUnlockedLeftoversOfItsOwnForm)
 {
-    constexpr int kLongAgo = 2 * 60 * 60;
-    const struct
-    {
-        const char* name;
-        int age;
-        bool removed;
-    } files[] = {
-        {".map.dng.123.part", kLongAgo, true},
-        {".other.bmp.77.part", kLongAgo, true},      // another file's in the same folder
-        {"..map.dng.5.part.6.part", kLongAgo, true}, // the editor's file beside, itself unfinished
-        {".map.dng.456.part", 60, false},            // a run may still be writing it
-        {".map.dng.part", kLongAgo, false},
-        {".map.dng.12a.part", kLongAgo, false},
-        {"map.dng.123.part", kLongAgo, false},
-        {".map.dng.123.part.old", kLongAgo, false},
-        {"..1.part", kLongAgo, false},
-    };
-    for (const auto& f : files) {
-        writeFile(dir / f.name, {'x'});
-        age(dir / f.name, f.age);
-    }
-    // A folder or a link of that form, and a file that a running call holds locked, stay.
-    fs::create_directory(dir / ".folder.1.part");
-    age(dir / ".folder.1.part", kLongAgo);
-    fs::create_symlink("map.dng", dir / ".link.2.part");
-    age(dir / ".link.2.part", kLongAgo);
-    writeFile(path(".held.3.part"), {'x'});
-    age(dir / ".held.3.part", kLongAgo);
-    const int held = open(path(".held.3.part").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    LeftoverLookalikes lookalikes(
+        dir,
+        {
+            {".map.dng.123.part", kLongAgo, true},
+            {".other.bmp.77.part", kLongAgo, true},      // another file's in the same folder
+            {"..map.dng.5.part.6.part", kLongAgo, true}, // the editor's file beside, unfinished
+            {".map.dng.456.part", 60, false},            // a run may still be writing it
+            {".map.dng.part", kLongAgo, false},
+            {".map.dng.12a.part", kLongAgo, false},
+            {"map.dng.123.part", kLongAgo, false},
+            {".map.dng.123.part.old", kLongAgo, false},
+            {"..1.part", kLongAgo, false},
+        },
+        ".folder.1.part", ".link.2.part", ".held.3.part");
 
     writeFile(path("in"), sample(1000, 13, true));
     ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("map.dng").c_str()), instance);
-    close(held);
+    lookalikes.expectLeft();
     const std::set<std::string> left = folderContents();
-    for (const auto& f : files)
-        EXPECT_EQ(left.count(f.name), f.removed ? 0u : 1u) << f.name;
-    for (const char* kept : {".folder.1.part", ".link.2.part", ".held.3.part", "in", "map.dng"})
+    for (const char* kept : {"in", "map.dng"})
         EXPECT_EQ(left.count(kept), 1u) << kept;
 }
 
@@ -798,7 +698,7 @@ TEST_F(CodecLibrary, ALeftoverOfAnotherUserStays)
         GTEST_SKIP() << "only root can give a file to another user";
     writeFile(path(".map.dng.9.part"), {'x'});
     ASSERT_EQ(chown(path(".map.dng.9.part").c_str(), kUnprivilegedId, kUnprivilegedId), 0);
-    age(dir / ".map.dng.9.part", 2 * 60 * 60);
+    age(dir / ".map.dng.9.part", kLongAgo);
     writeFile(path("in"), sample(1000, 14, true));
     ASSERT_EQ(doit(kOrvaneGuard, path("in").c_str(), path("map.dng").c_str()), instance);
     EXPECT_EQ(folderContents().count(".map.dng.9.part"), 1u);

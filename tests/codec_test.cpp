@@ -39,12 +39,33 @@ Bytes compress(CodecState& state, const Bytes& data)
     return out;
 }
 
+CodecResult expandInto(CodecState& state, const Bytes& stream, ByteSink& sink)
+{
+    MemorySource source(stream.data(), stream.size());
+    return Expand(state, source, sink);
+}
+
+// Expands stream every way the expander goes: handing windows to a sink that takes copies, and
+// building the bytes in the memory of a sink with room, plenty or just enough. All start from
+// the same state and must give the same bytes and result and leave the same window.
 Bytes expand(CodecState& state, const Bytes& stream, CodecResult expected = CodecResult::Ok)
 {
+    const auto before = std::make_unique<CodecState>(state);
     Bytes out;
-    MemorySource source(stream.data(), stream.size());
-    VectorSink sink(out);
-    EXPECT_EQ(Expand(state, source, sink), expected);
+    VectorSink copies(out);
+    EXPECT_EQ(expandInto(state, stream, copies), expected);
+
+    const size_t rooms[] = {8 * stream.size() + 64, out.size()}; // 8 bits give at most a byte
+    for (const size_t room : rooms) {
+        SCOPED_TRACE(testing::Message() << "built in place, room for " << room);
+        auto placing = std::make_unique<CodecState>(*before);
+        Bytes memory(room, 0xA5); // not what any byte should be left as
+        BufferSink place(memory.data(), memory.size());
+        EXPECT_EQ(expandInto(*placing, stream, place), expected);
+        memory.resize(place.size());
+        EXPECT_EQ(memory, out);
+        EXPECT_EQ(std::memcmp(placing->window, state.window, sizeof state.window), 0);
+    }
     return out;
 }
 
@@ -397,6 +418,7 @@ TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
         {false, compress(*freshState(), wordsText(12000, 3))},
         {true, wordsText(700, 4)},
         {false, randomBytes(5000, 5)}, // garbage: wrong bytes, same in both
+        {false, pack({cp(17, 1), cp(3, 8000), cp(17, 17), lit(1)})}, // reaching before its start
         {true, randomBytes(20000, 6)},
         {true, pixelRows(2 * 8192, 7)},
         {true, drawnMap(40, 2)},
@@ -413,12 +435,8 @@ TEST(CodecCompressor, MatchesThePlainModelAcrossCallsInBothDirections)
         } else {
             bool ok = false;
             const Bytes expected = model->expand(step.data, &ok);
-            Bytes out;
-            MemorySource source(step.data.data(), step.data.size());
-            VectorSink sink(out);
-            const CodecResult result = Expand(*state, source, sink);
-            EXPECT_EQ(result == CodecResult::Ok, ok);
-            EXPECT_EQ(out, expected);
+            EXPECT_EQ(expand(*state, step.data, ok ? CodecResult::Ok : CodecResult::InputEnded),
+                      expected);
         }
         EXPECT_EQ(std::memcmp(state->window, model->window, sizeof model->window), 0);
     }
@@ -567,6 +585,20 @@ void PrintTo(const Tokens& t, std::ostream* os)
     *os << t.name;
 }
 
+// After a whole window, distance 0 reads the slot about to be written: 8192 bytes back.
+Tokens wholeWindowBack()
+{
+    Tokens t{"DistanceZeroCopiesFromAWholeWindowBack", {}, randomBytes(kWindowSize, 81)};
+    std::vector<Token> tokens;
+    for (const uint8_t byte : t.output)
+        tokens.push_back(lit(byte));
+    tokens.push_back(cp(5, 0));
+    tokens.push_back(cp(17, 0));
+    t.stream = pack(tokens);
+    t.output.insert(t.output.end(), t.output.begin(), t.output.begin() + 22);
+    return t;
+}
+
 class CodecExpandTokens : public ::testing::TestWithParam<Tokens>
 {
 };
@@ -586,6 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
                              pack({lit(9), cp(3, 8191), lit(8)}),
                              {9, 0, 0, 0, 8}},
                       Tokens{"DistanceZeroKeepsTheSlot", pack({cp(4, 0), lit(1)}), {0, 0, 0, 0, 1}},
+                      wholeWindowBack(),
                       Tokens{"LongestCopy", pack({lit(5), cp(17, 1)}), Bytes(18, 5)},
                       Tokens{"MarkerWithoutItsDistanceBits", {0x1F}, {}},
                       Tokens{"BytesAfterTheMarker", {0xC2, 0x3E, 0x00, 0x00, 0xFF, 0x12}, {0x61}}),
@@ -700,6 +733,18 @@ TEST(CodecExpander, GivesAtMostSeventeenBytesPerEighteenBitsOfAnyInput)
 
 // ---- sinks that refuse --------------------------------------------------------------------
 
+// A fixed buffer that takes only copies, as BufferSink did before it lent its memory.
+class CopyingSink final : public ByteSink
+{
+public:
+    CopyingSink(uint8_t* buffer, size_t capacity) : m_inner(buffer, capacity) {}
+    bool write(const uint8_t* src, size_t n) override { return m_inner.write(src, n); }
+    size_t size() const { return m_inner.size(); }
+
+private:
+    BufferSink m_inner;
+};
+
 TEST(CodecSink, RefusedWritesFailBothDirections)
 {
     auto state = freshState();
@@ -730,6 +775,13 @@ TEST(CodecSink, RefusedWritesFailBothDirections)
         if (result == CodecResult::Ok) {
             EXPECT_TRUE(std::equal(source.begin(), source.end(), buffer.begin()));
         }
+        // Built in place or handed over, the sink ends up holding the same whole windows.
+        Bytes copies(capacity);
+        CopyingSink handed(copies.data(), capacity);
+        EXPECT_EQ(expandInto(*state, stream, handed), result) << capacity;
+        EXPECT_EQ(out.size(), handed.size()) << capacity;
+        EXPECT_TRUE(
+            std::equal(copies.begin(), copies.begin() + long(handed.size()), buffer.begin()));
     }
 }
 

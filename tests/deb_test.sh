@@ -21,7 +21,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # The dependencies come from the libraries the programs link.
 depends=$(field Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 \
+  libopencv-core406 libopencv-imgproc406; do
   grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 

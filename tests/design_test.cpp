@@ -751,8 +751,8 @@ TEST_F(DesignWindowTest, MenusInTheirOrder)
     for (QAction* a : window->menus().at(0)->actions())
         file.append(a->objectName());
     EXPECT_EQ(file, (QStringList{"NEWWINDOW", "regrid", "OCTGRID", "Clearmenu", "CompressSaveMenu",
-                                 "loadp", "PrinterSEtupMenuoptions", "Printdungeon", "FILEEXITSEP",
-                                 "xit"}));
+                                 "loadp", "PrinterSEtupMenuoptions", "Printdungeon",
+                                 "TabletopExportMenu", "FILEEXITSEP", "xit"}));
     EXPECT_TRUE(window->findChild<QAction*>("FILEEXITSEP")->isSeparator());
 }
 
@@ -802,6 +802,7 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    loadp \"&Load Dungeon\"",
         "    PrinterSEtupMenuoptions \"&Printer Setup\"",
         "    Printdungeon \"&Print\" Ctrl+P",
+        "    TabletopExportMenu \"Export for Virtual Tabletop...\"",
         "    ----- FILEEXITSEP",
         "    xit \"Exit\"",
         "IMAGEMENU \"&Image\"",
@@ -812,6 +813,8 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    UPDATEOPTION \"&Update\" Ctrl+U",
         "    MIRRORIMAGE \"&Mirror Image\" Ctrl+F",
         "    test4 \"&Undo\" Del",
+        "    REDO \"R&edo\" Ctrl+Y",
+        "    COPYTOCLIPBOARD \"Copy &To Clipboard\" Ctrl+Shift+C",
         "LINKMENU \"&Link\"",
         "    PRELINK \"&Preform Link\"",
         "    DELETELINK \"&Delete Link\"",
@@ -832,6 +835,8 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    ZOOMIN \"Zoom &In\" Ctrl+=",
         "    ZOOMOUT \"Zoom &Out\" Ctrl+-",
         "    ZOOMNORMAL \"&Actual Size\" Ctrl+0",
+        "    ----- WINDOWLISTSEP",
+        "    WINDOWLIST1 \"&1 Dungeon Design\" [x]",
         "SETUPMENU \"&Setup\"",
         "    GENERALSETUP \"General\"",
         "    bombsetup \"Bomb\"",

@@ -620,14 +620,16 @@ TEST_F(GraphicsTest, ImageMenuHoldsItsCommandsInOrder)
         shortcuts.append(a->shortcut());
     }
     EXPECT_EQ(names, (QStringList{"test1", "STGRID", "test2", "event", "UPDATEOPTION",
-                                  "MIRRORIMAGE", "test4"}));
+                                  "MIRRORIMAGE", "test4", "REDO", "COPYTOCLIPBOARD"}));
     EXPECT_EQ(captions, (QStringList{"&Copy From Clipboard", "&Snap To Grid", "&Rotate", "&Stamp",
-                                     "&Update", "&Mirror Image", "&Undo"}));
+                                     "&Update", "&Mirror Image", "&Undo", "R&edo",
+                                     "Copy &To Clipboard"}));
     EXPECT_EQ(shortcuts, (QList<QKeySequence>{
                              QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_G),
                              QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::CTRL | Qt::Key_S),
                              QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_F),
-                             QKeySequence(Qt::Key_Delete)}));
+                             QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}));
 }
 
 TEST_F(GraphicsTest, StampShortcutStampsInTheWindowWithTheFocus)

@@ -51,6 +51,16 @@ inline void setUp(orvane::EventTable& table, int slot, const orvane::EventRecord
     target->Slot = keep;
 }
 
+/** The kinds of the events in use, by slot. */
+inline QList<qint16> EventKinds(const orvane::EventTable& table)
+{
+    QList<qint16> kinds;
+    for (int slot = 0; slot <= table.highestSlot(); ++slot)
+        if (table.inUse(slot))
+            kinds << table.record(slot)->Kind;
+    return kinds;
+}
+
 inline qint16 int16At(const QByteArray& bytes, int offset)
 {
     return qint16(quint8(bytes[offset]) | quint8(bytes[offset + 1]) << 8);

@@ -199,7 +199,8 @@ TEST(PrintCommands, StandInTheFileMenuAtTheirPlace)
     for (QAction* a : window.menu(kFileMenu)->actions())
         names.append(a->objectName());
     EXPECT_EQ(names.indexOf("PrinterSEtupMenuoptions") + 1, names.indexOf("Printdungeon"));
-    EXPECT_EQ(names.indexOf("Printdungeon") + 1, names.indexOf("FILEEXITSEP"));
+    // The tabletop export follows Print, above the separator.
+    EXPECT_EQ(names.indexOf("Printdungeon") + 2, names.indexOf("FILEEXITSEP"));
     QAction* print = window.findChild<QAction*>("Printdungeon");
     EXPECT_EQ(print->text(), "&Print");
     EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -39,8 +39,8 @@ TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
     ASSERT_TRUE(QFileInfo::exists(kSample + "/guardroom.dng")) << kSample.toStdString();
     QTemporaryDir data;
     settings().Path = data.path() + "/";
-    settings().WID = 3;
-    settings().HEI = 2;
+    settings().WID = 6; // the guard room's page
+    settings().HEI = 4;
     const OpenDesignArea open;
     DesignWindow* window = open.window;
     QStringList played;
@@ -54,7 +54,7 @@ TEST(SampleModule, LoadsAndEveryEventPerformsWithoutAnError)
     LoadDungeon(*window);
     EventTable& events = LinkEvents::of(*window)->table();
     EXPECT_EQ(window->windowTitle(), kSample + "/guardroom.dng");
-    EXPECT_EQ(window->canvas().drawn().pixel(20, 60), qRgb(0, 0, 0)) << "the room's wall";
+    EXPECT_EQ(window->canvas().drawn().pixel(40, 60), qRgb(0, 0, 0)) << "the room's wall";
 
     QList<qint16> kinds;
     for (int slot = 0; slot <= events.highestSlot(); ++slot) {

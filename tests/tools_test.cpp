@@ -48,6 +48,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace orvane;
 
@@ -171,6 +172,90 @@ TEST(FloodFill, AWhiteFillAndAMazeEnd)
     EXPECT_EQ(maze.pixel(side / 2, side - 1), kRed);
     EXPECT_EQ(countNot(maze, kBlack), side * (side / 2 + 1) + side / 2);
     EXPECT_EQ(countNot(maze, kRed), (side / 2) * (side - 1));
+}
+
+// The fill one pixel at a time, as the span fill must give it: every white pixel 4-connected to
+// the seed gets the colour where the style paints it; returns the region's bounding box.
+QRect plainFloodFill(QImage& image, QPoint seed, QRgb color, int style)
+{
+    const auto white = [&](QPoint p) {
+        return image.rect().contains(p) && (image.pixel(p) & 0xffffffu) == 0xffffffu;
+    };
+    if (style == FillTransparent || !white(seed))
+        return {};
+    std::vector<bool> seen(size_t(image.width()) * image.height(), false);
+    std::vector<QPoint> todo = {seed};
+    seen[size_t(seed.y()) * image.width() + seed.x()] = true;
+    QRect box;
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        box |= QRect(p, QSize(1, 1));
+        for (const QPoint q :
+             {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+            if (white(q) && !seen[size_t(q.y()) * image.width() + q.x()]) {
+                seen[size_t(q.y()) * image.width() + q.x()] = true;
+                todo.push_back(q);
+            }
+        }
+    }
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (seen[size_t(y) * image.width() + x] && FillStyleCovers(style, x, y))
+                image.setPixel(x, y, color | 0xff000000u);
+        }
+    }
+    return box;
+}
+
+TEST(FloodFill, PaintsWhatAPixelByPixelFillPaints)
+{
+    // Widths around the runs filled at once, walls from none to many, nearly white and
+    // translucent white pixels, patterns and a white fill.
+    struct Case
+    {
+        int width, height;
+        int wallsPerMille;
+        int style;
+        QRgb color;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {1, 1, 0, FillSolid, kRed, QImage::Format_RGB32},
+        {15, 4, 50, FillSolid, kRed, QImage::Format_RGB32},
+        {16, 5, 0, FillSolid, kRed, QImage::Format_RGB32},
+        {17, 6, 100, FillSolid, kRed, QImage::Format_RGB32},
+        {33, 20, 20, FillSolid, kRed, QImage::Format_ARGB32},
+        {64, 30, 5, FillSolid, kBlue, QImage::Format_RGB32},
+        {100, 40, 300, FillSolid, kBlue, QImage::Format_RGB32},
+        {131, 17, 2, FillCross, kBlue, QImage::Format_ARGB32},
+        {70, 50, 40, FillSolid, kWhite, QImage::Format_RGB32},
+        {2016, 5, 1, FillSolid, kRed, QImage::Format_RGB32},
+    };
+    std::mt19937 rng(2016);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " walls "
+                                            << c.wallsPerMille << " round " << round);
+            QImage image(c.width, c.height, c.format);
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const int r = int(rng() % 1000);
+                    image.setPixel(x, y,
+                                   r < c.wallsPerMille       ? kBlack
+                                   : r < c.wallsPerMille + 5 ? 0xfffefefeu // nearly white
+                                   : r < c.wallsPerMille + 10 && c.format == QImage::Format_ARGB32
+                                       ? 0x80ffffffu // translucent white is white
+                                       : kWhite);
+                }
+            }
+            const QPoint seed(int(rng() % unsigned(c.width)), int(rng() % unsigned(c.height)));
+            QImage expected = image.copy();
+            const QRect box = plainFloodFill(expected, seed, c.color, c.style);
+            EXPECT_EQ(FloodFill(image, seed, c.color, c.style), box);
+            ASSERT_EQ(image, expected);
+        }
+    }
 }
 
 TEST(FillPattern, EachStyleHasItsLines)

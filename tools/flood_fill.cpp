@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -25,9 +29,10 @@ struct Span
 };
 
 /**
- * The span fill. inside(x, y) tells a pixel still to fill (x and y in range); fillRun(x, y)
- * fills from x rightwards while pixels are inside and returns the end (exclusive); fillOne(x, y)
- * fills one pixel. Each pixel is tested a few times at most; the stack holds spans, not pixels.
+ * The span fill. inside(x, y) tells a pixel still to fill (x and y in range); fillRun(x, y, dy)
+ * fills from x rightwards while pixels are inside and returns the end (exclusive), with row
+ * y + dy the one likely to be filled next; fillOne(x, y) fills one pixel. Each pixel is tested
+ * a few times at most; the stack holds spans, not pixels.
  */
 template <typename Inside, typename FillRun, typename FillOne>
 QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne fillOne,
@@ -68,7 +73,7 @@ QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne 
             x = start;
         }
         while (x1 <= x2) {
-            const int end = fillRun(x1, y);
+            const int end = fillRun(x1, y, s.dy);
             if (end > x1)
                 filled(x1, end - 1, y);
             x1 = end;
@@ -85,9 +90,33 @@ QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne 
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-/** Fills white pixels of row from x on with color, eight at a time while all eight are white. */
-int fillWhiteRun(QRgb* row, int x, int width, QRgb color)
+/**
+ * Fills white pixels of row from x on with color, many at a time while all of them are white.
+ * ahead: the row likely to be filled next, fetched meanwhile; or nullptr.
+ */
+int fillWhiteRun(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
 {
+#if defined(__SSE2__)
+    // Sixteen at a time (a cache line), while the same line of the next row is fetched: a wide
+    // canvas is filled about as fast as it can be read and written.
+    const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
+    const __m128i fill = _mm_set1_epi32(int(color));
+    while (x + 16 <= width) {
+        if (ahead)
+            __builtin_prefetch(ahead + x);
+        __m128i* const p = reinterpret_cast<__m128i*>(row + x);
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) != 0xFFFF)
+            break;
+        _mm_storeu_si128(p, fill);
+        _mm_storeu_si128(p + 1, fill);
+        _mm_storeu_si128(p + 2, fill);
+        _mm_storeu_si128(p + 3, fill);
+        x += 16;
+    }
+#endif
     constexpr int kBlock = 8;
     while (x + kBlock <= width) {
         QRgb all = ~0u;
@@ -131,7 +160,11 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStat
         // The painted pixels stop being white, which is all the bookkeeping needed.
         return spanFill(
             height, seed, [&](int x, int y) { return isWhite(row(y)[x]); },
-            [&](int x, int y) { return fillWhiteRun(row(y), x, width, color); },
+            [&](int x, int y, int dy) {
+                const int next = y + dy;
+                return fillWhiteRun(row(y), x, width, color,
+                                    next >= 0 && next < height ? row(next) : nullptr);
+            },
             [&](int x, int y) { row(y)[x] = color; }, stats);
     }
 
@@ -155,7 +188,7 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStat
     };
     return spanFill(
         height, seed, inside,
-        [&](int x, int y) {
+        [&](int x, int y, int) {
             while (x < width && inside(x, y))
                 fillOne(x++, y);
             return x;

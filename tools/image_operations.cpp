@@ -83,10 +83,29 @@ void UpdateCanvas(DesignWindow& window)
     window.canvas().commit();
 }
 
+namespace {
+
+void showHistoryMove(DesignWindow& window, const HistoryMove& move)
+{
+    if (move.area.isEmpty())
+        return;
+    // Another commit makes the map differ from the one saved; a drawing since the last commit
+    // thrown away or brought back leaves the mark as the drawing left it.
+    if (move.betweenCommits)
+        window.setModified();
+    window.canvasView()->refresh(move.area);
+}
+
+} // namespace
+
 void UndoCanvas(DesignWindow& window)
 {
-    window.canvas().undo();
-    window.canvasView()->refresh();
+    showHistoryMove(window, window.canvas().undo());
+}
+
+void RedoCanvas(DesignWindow& window)
+{
+    showHistoryMove(window, window.canvas().redo());
 }
 
 void RegisterImageOperations()
@@ -104,6 +123,7 @@ void RegisterImageOperations()
         const char* caption;
         QKeySequence shortcut;
         std::function<void(DesignWindow&)> handler;
+        QList<QKeySequence> moreShortcuts = {};
     } below[] = {
         {"test2", "&Rotate", QKeySequence(Qt::CTRL | Qt::Key_R),
          [](DesignWindow&) {
@@ -116,11 +136,16 @@ void RegisterImageOperations()
              MirrorStampPicture();
          }},
         {"test4", "&Undo", QKeySequence(Qt::Key_Delete), UndoCanvas},
+        // Shift+Del as well, next to Undo's Del.
+        {kRedoCommand, "R&edo", QKeySequence(Qt::CTRL | Qt::Key_Y), RedoCanvas,
+         {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
     };
     QString after = kSnapToGridCommand;
     for (const auto& c : below) {
-        RegisterDesignCommand({QLatin1String(c.name), QLatin1String(c.caption),
-                               MenuPlace::After(kImageMenu, after), c.shortcut, c.handler});
+        DesignCommand command{QLatin1String(c.name), QLatin1String(c.caption),
+                              MenuPlace::After(kImageMenu, after), c.shortcut, c.handler};
+        command.moreShortcuts = c.moreShortcuts;
+        RegisterDesignCommand(std::move(command));
         after = QLatin1String(c.name);
     }
 }

@@ -8,6 +8,9 @@ namespace orvane {
 
 class DesignWindow;
 
+/** The object name of Image > Redo. */
+inline constexpr char kRedoCommand[] = "REDO";
+
 /** Registers the Image menu's commands (all but Snap To Grid, which the window has itself). */
 void RegisterImageOperations();
 
@@ -24,8 +27,11 @@ void Stamp(DesignWindow& window);
 void StampAt(DesignWindow& window, QPoint topLeft);
 /** Update: the drawing becomes the committed picture. */
 void UpdateCanvas(DesignWindow& window);
-/** Undo: back to the committed picture. */
+/** Undo: back to the committed picture, and pressed again through the commits before. Moving
+ * to another commit marks the map modified. */
 void UndoCanvas(DesignWindow& window);
+/** Redo: forward again over what Undo took back, marking the map modified as Undo does. */
+void RedoCanvas(DesignWindow& window);
 
 /** Every open design window's tool cursor shows picture at size, with both pointers shape. */
 void ShowInToolCursors(const QImage& picture, QSize size, Qt::CursorShape shape);

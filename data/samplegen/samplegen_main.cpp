@@ -1,8 +1,10 @@
 // Makes the sample module of the default data folder with the program's own file formats:
 // two drawn maps as dungeon files, the first one's link file, a random table, a picture, a GIF,
-// a text file and the shipped sound.
+// a text file and the shipped sound. The maps are drawn with the canvas's own operations and
+// stamped with the shipped tiles, which DATA_DIR must already hold.
 //
 //     orvane-samplegen DATA_DIR       writes DATA_DIR/sample/
+#include "common/drawing_state.h"
 #include "common/settings.h"
 #include "data/samplegen/gif_writer.h"
 #include "design/canvas.h"
@@ -10,6 +12,11 @@
 #include "links/event_record.h"
 #include "tables/table_file.h"
 #include "tables/table_result.h"
+#include "tools/fill_pattern.h"
+#include "tools/flood_fill.h"
+#include "tools/item_catalogue.h"
+#include "tools/stamp_operations.h"
+#include "tools/tile_provider.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,24 +45,107 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-/** A room with a corridor, doors and a stair on a 3 x 2-inch map. */
-QImage firstMap()
+/** Stamps the library's tiles as the editor does: "Use", Mirror Image, Rotate, Stamp. */
+class Stamper
 {
-    Canvas c(Canvas::inchesToPixels(3, 2));
-    c.DrawGrid(0, 40, 8);
-    c.setLineWidth(2);
-    c.box({20, 20}, {140, 120}, Qt::black);
-    c.box({180, 40}, {270, 150}, Qt::black);
-    c.line({140, 70}, {180, 70}, Qt::black);
-    c.line({140, 90}, {180, 90}, Qt::black);
-    c.circle({225, 95}, 20, QColor(0, 0, 128));
+public:
+    Stamper(Canvas& canvas, const QString& dataDir)
+        : m_canvas(canvas), m_catalogue(dataDir + QStringLiteral("/item.dat")), m_tiles(dataDir)
+    {
+    }
+
+    /** The tile named name, turned a quarter turn clockwise turns times, centred on centre. */
+    bool stamp(const QString& name, QPoint centre, int turns = 0, bool mirrored = false)
+    {
+        int item = 0;
+        for (int n = 1; n <= m_catalogue.count() && item == 0; ++n)
+            if (m_catalogue.read(n)->name.trimmed() == name)
+                item = n;
+        if (item == 0)
+            return fail(name + QStringLiteral(": no such tile in the catalogue"));
+        setGraphicsProvider(&m_tiles);
+        const TilePictures tile = DrawTile(*m_catalogue.read(item), item, false);
+        setGraphicsProvider(nullptr);
+        DrawingState state;
+        state.StampSource = StampFromTile;
+        state.TileImage = tile.image;
+        state.TileMask = tile.mask;
+        bool ok = !tile.image.isNull() && (!mirrored || MirrorStamp(state));
+        for (int i = 0; i < turns && ok; ++i)
+            ok = RotateStamp(state);
+        if (!ok)
+            return fail(name + QStringLiteral(": the tile cannot be drawn"));
+        const QSize size = state.TileMask.size();
+        m_canvas.stampMasked(centre - QPoint(size.width() / 2, size.height() / 2), state.TileMask,
+                             state.TileImage, size);
+        return true;
+    }
+
+private:
+    Canvas& m_canvas;
+    ItemCatalogue m_catalogue;
+    TileProvider m_tiles;
+};
+
+void label(Canvas& c, QPointF at, const QString& text)
+{
     c.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     c.setForeColor(Qt::black);
-    c.setCurrentPoint({30, 150});
-    c.print(QStringLiteral("Guard room"));
-    for (int y = 30; y < 110; y += 10)
-        c.line({110, qreal(y)}, {130, qreal(y)}, QColor(128, 0, 0));
-    return c.drawn();
+    c.setCurrentPoint(at);
+    c.print(text);
+}
+
+/**
+ * The guard room on a 6 x 4-inch map on the default grid: four rooms walled with BOX and LINE
+ * MAKE in black, doors of every kind stamped into their walls, torches and a brazier,
+ * furniture, labels, and the rock around them hatched.
+ */
+bool firstMap(const QString& dataDir, QImage* map)
+{
+    Canvas c(Canvas::inchesToPixels(6, 4));
+    c.DrawGrid(0, 40, 8);
+    c.setLineWidth(3);
+    c.box({4, 4}, {571, 379}, Qt::black);     // the edge of the rock
+    c.box({40, 40}, {240, 200}, Qt::black);   // guard room
+    c.box({40, 200}, {240, 344}, Qt::black);  // stair room below it
+    c.box({240, 240}, {320, 344}, Qt::black); // closet behind the secret door
+    c.box({360, 40}, {536, 240}, Qt::black);  // hall
+    c.box({360, 240}, {536, 344}, Qt::black); // shrine below it
+    c.line({240, 100}, {360, 100}, Qt::black); // corridor from the guard room to the hall
+    c.line({240, 140}, {360, 140}, Qt::black);
+    // The rock between the rooms, hatched in black.
+    FloodFill(c.drawn(), QPoint(300, 20), qRgb(0, 0, 0), FillDownwardDiagonal);
+
+    Stamper s(c, dataDir);
+    const bool stamped =
+        s.stamp(QStringLiteral("Door"), {240, 120}, 1) &&
+        s.stamp(QStringLiteral("Double Door"), {360, 120}, 1) &&
+        s.stamp(QStringLiteral("Locked Door"), {140, 200}) &&
+        s.stamp(QStringLiteral("Secret Door"), {240, 296}, 1) &&
+        s.stamp(QStringLiteral("Archway"), {448, 240}, 2) &&
+        s.stamp(QStringLiteral("Portcullis"), {280, 240}) &&
+        s.stamp(QStringLiteral("Torch"), {100, 48}) && s.stamp(QStringLiteral("Torch"), {184, 48}) &&
+        s.stamp(QStringLiteral("Torch"), {528, 140}, 3) &&
+        s.stamp(QStringLiteral("Torch"), {368, 300}, 1) &&
+        s.stamp(QStringLiteral("Brazier"), {448, 140}) &&
+        s.stamp(QStringLiteral("Table"), {140, 112}) && s.stamp(QStringLiteral("Chair"), {140, 88}) &&
+        s.stamp(QStringLiteral("Chair"), {140, 136}, 2) &&
+        s.stamp(QStringLiteral("Barrel"), {60, 180}) && s.stamp(QStringLiteral("Barrel"), {78, 180}) &&
+        s.stamp(QStringLiteral("Chest"), {212, 64}) &&
+        s.stamp(QStringLiteral("Stairs Down"), {80, 300}) &&
+        s.stamp(QStringLiteral("Crate"), {280, 320}) &&
+        s.stamp(QStringLiteral("Throne"), {448, 72}) &&
+        s.stamp(QStringLiteral("Bookshelf"), {400, 60}) &&
+        s.stamp(QStringLiteral("Rug"), {448, 190}) && s.stamp(QStringLiteral("Altar"), {448, 316}) &&
+        s.stamp(QStringLiteral("Statue"), {384, 316}) && s.stamp(QStringLiteral("Statue"), {512, 316});
+    if (!stamped)
+        return false;
+    label(c, {52, 150}, QStringLiteral("Guard room"));
+    label(c, {140, 310}, QStringLiteral("Stair"));
+    label(c, {372, 214}, QStringLiteral("Hall"));
+    label(c, {470, 270}, QStringLiteral("Shrine"));
+    *map = c.drawn();
+    return true;
 }
 
 /** The cellar that the stair leads to. */
@@ -141,18 +231,18 @@ EventRecord event(qint16 slot, qint16 kind, QRect area, const QString& text1)
 QByteArray linkFile()
 {
     QByteArray bytes;
-    bytes += WriteEventRecord(event(0, PlayWave, {24, 24, 40, 30}, QStringLiteral("chime.wav")));
-    bytes += WriteEventRecord(event(1, ShowBitmap, {90, 24, 40, 30}, QStringLiteral("door.bmp")));
-    bytes += WriteEventRecord(event(2, RollDice, {24, 80, 40, 30}, QStringLiteral("2D6+1")));
-    bytes += WriteEventRecord(event(3, DisplayTable, {90, 80, 40, 30}, QStringLiteral("loot.tbl")));
-    EventRecord result = event(4, ShowTableResult, {190, 50, 30, 30}, QStringLiteral("loot.tbl"));
+    bytes += WriteEventRecord(event(0, PlayWave, {56, 56, 40, 30}, QStringLiteral("chime.wav")));
+    bytes += WriteEventRecord(event(1, ShowBitmap, {176, 104, 40, 30}, QStringLiteral("door.bmp")));
+    bytes += WriteEventRecord(event(2, RollDice, {104, 150, 40, 30}, QStringLiteral("2D6+1")));
+    bytes += WriteEventRecord(event(3, DisplayTable, {190, 150, 40, 30}, QStringLiteral("loot.tbl")));
+    EventRecord result = event(4, ShowTableResult, {260, 284, 40, 30}, QStringLiteral("loot.tbl"));
     result.Choice = {0, MultiColumnTable, TrueRandom, FormulaNow};
     result.Text[3] = QStringLiteral("1"); // the column: always the treasure itself
     bytes += WriteEventRecord(result);
-    bytes += WriteEventRecord(event(5, ShowTextFile, {230, 50, 30, 30}, QStringLiteral("notes.txt")));
-    bytes += WriteEventRecord(event(6, ShowGif, {190, 110, 30, 30}, QStringLiteral("torch.gif")));
+    bytes += WriteEventRecord(event(5, ShowTextFile, {380, 90, 40, 30}, QStringLiteral("notes.txt")));
+    bytes += WriteEventRecord(event(6, ShowGif, {468, 124, 40, 30}, QStringLiteral("torch.gif")));
     bytes += WriteEventRecord(
-        event(7, JumpToDungeon, {230, 110, 30, 30}, QStringLiteral("cellar.dng")));
+        event(7, JumpToDungeon, {60, 280, 40, 40}, QStringLiteral("cellar.dng")));
     return bytes;
 }
 
@@ -182,7 +272,10 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     settings().Path = work.path() + QLatin1Char('/');
     QString error;
-    if (!SaveDungeonFile(firstMap(), out + QStringLiteral("/guardroom.dng"), &error) ||
+    QImage guardRoom;
+    if (!firstMap(QFile::decodeName(argv[1]), &guardRoom))
+        return 1;
+    if (!SaveDungeonFile(guardRoom, out + QStringLiteral("/guardroom.dng"), &error) ||
         !SaveDungeonFile(secondMap(), out + QStringLiteral("/cellar.dng"), &error))
         return fail(error), 1;
     if (!SaveTable(lootTable(), out + QStringLiteral("/loot.tbl"), out, &error))

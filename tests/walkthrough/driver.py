@@ -3,6 +3,7 @@ the object names that the program's widget report writes ($ORVANE_WIDGET_REPORT)
 
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -236,6 +237,43 @@ class Desktop:
         self.xdo("mousemove", x + dx, y + dy)
         self.xdo("mouseup", 1)
         time.sleep(0.3)
+
+    def drag_files(self, program, files, x, y):
+        """Drags files with the real mouse from a drag source of the test's own (a file
+        manager's stand-in) to the screen point x, y, and returns the action the drop target
+        answered: "copy", "move", "link" or "none"."""
+        source = subprocess.Popen([program, *files], env=self.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        self.procs.append(source)
+        window = None
+        for _ in range(100):
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                    "^Drag Source$"], env=self.env, capture_output=True,
+                                   text=True).stdout.split()
+            if found:
+                window = found[0]
+                break
+            time.sleep(0.1)
+        if window is None:
+            raise Failure("the drag source did not show its window")
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  env=self.env, capture_output=True, text=True).stdout
+        g = dict(line.split("=", 1) for line in geometry.split())
+        x0, y0 = int(g["X"]) + int(g["WIDTH"]) // 2, int(g["Y"]) + int(g["HEIGHT"]) // 2
+        time.sleep(0.3)
+        self.xdo("mousemove", x0, y0)
+        self.xdo("mousedown", 1)
+        for i in range(1, 11):
+            self.xdo("mousemove", x0 + (x - x0) * i // 10, y0 + (y - y0) * i // 10)
+        time.sleep(0.3)
+        self.xdo("mouseup", 1)
+        # The source prints the answer once the drag has ended, and keeps running.
+        ready, _, _ = select.select([source.stdout], [], [], 10)
+        answer = source.stdout.readline().strip() if ready else "no answer"
+        source.terminate()
+        source.wait(timeout=5)
+        time.sleep(0.5)
+        return answer
 
     def key(self, *keys):
         self.xdo("key", *keys)

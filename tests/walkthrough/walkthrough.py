@@ -8,6 +8,7 @@ machine where no X server can start, or no sound server to hear the sound, print
 77, which ctest shows as a skip. With CI=true (CI installs both) such a skip is a failure."""
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -154,6 +155,8 @@ def walk(desk, build, work):
     stamped = sum(pixel(x, y) != white for x in range(310, 370) for y in range(50, 110))
     check(stamped > 20, "the stamped tile is missing", desk)
 
+    unchecked += windows_find_each_other(desk, build, work, data, dungeon, bmp)
+
     # The table maker: a new two-column table with a row, saved through the file dialog.
     desk.click(desk.find(name="Command3D3", window="Tools"))
     # It opens under the palettes; a user moves it aside first.
@@ -204,6 +207,78 @@ def walk(desk, build, work):
     after = desk.find(name="Text1", window="Adventure Maker")["text"]
     check(len(after) > len(before), "taking a choice added nothing to the story", desk)
     desk.shot("adventure-choice")
+    return unchecked
+
+
+def frames(desk, title):
+    """The places of the design windows captioned title, left to right."""
+    return sorted((w["x"], w["y"]) for w in desk.widgets()
+                  if w["class"] == "QMdiSubWindow" and w["window"] == title)
+
+
+def windows_find_each_other(desk, build, work, data, dungeon, dungeon_bmp):
+    """Two windows show cave.dng: a file dragged from outside loads into one, the Window menu
+    brings back the other, whose map Ctrl+Shift+C hands to another program; a file dropped
+    beside the windows opens in a third, cascaded like the others."""
+    unchecked = []
+    first, second = frames(desk, dungeon)
+    step = second[0] - first[0]
+    check(step > 0 and second[1] - first[1] == step,
+          f"the second window is not cascaded from the first: {first} {second}", desk)
+
+    # Dragged onto the second window's map; a map with changes asks first.
+    source = os.path.join(build, "bin", "orvane_drag_source")
+    guardroom = os.path.join(data, "sample", "guardroom.dng")
+    maps = [w for w in desk.widgets() if w["name"] == "Picture1" and w["window"] == dungeon]
+    x, y = desk._visible_point(max(maps, key=lambda w: w["x"]))
+    answer = desk.drag_files(source, [guardroom], x, y)
+    check(answer == "copy", f"the drop answered {answer!r}, not a copy", desk)
+    question = desk.find_maybe(cls="QMessageBox")
+    if question:
+        check(question["text"] == "Current Dungeon Not Saved, Do You Wish To Continue?",
+              f"the drop asked {question['text']!r}", desk)
+        desk.click(desk.find(cls="QPushButton", text="Yes"))
+    desk.find(name="Picture1", window=guardroom)
+    desk.expect_quiet("the drop on a window")
+    check(os.path.isfile(guardroom), "the dropped file is gone from its folder", desk)
+    desk.shot("dropped-on-a-window")
+
+    # The Window menu lists both; choosing the first brings it to the front.
+    desk.menu("Window", "")
+    listed = [desk.find(name=f"WINDOWLIST{slot}", cls="QAction")["text"] for slot in (1, 2)]
+    check(listed == [f"&1 {dungeon}", f"&2 {guardroom}"], f"the Window menu lists {listed}",
+          desk)
+    desk.shot("window-menu")
+    desk.click(desk.find(name="WINDOWLIST1", cls="QAction"))
+    desk.expect_quiet("choosing a window")
+
+    # Nothing captured: Ctrl+Shift+C puts the active map on the clipboard, for any program.
+    desk.key("ctrl+shift+c")
+    if shutil.which("xclip"):
+        png = os.path.join(work, "clipboard.png")
+        with open(png, "wb") as f:
+            got = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
+                                 env=desk.env, stdout=f, stderr=subprocess.PIPE, timeout=20)
+        check(got.returncode == 0, f"xclip pastes no picture: {got.stderr!r}", desk)
+        same = subprocess.run(["compare", "-metric", "AE", png, dungeon_bmp, "null:"],
+                              capture_output=True, text=True)
+        check(same.returncode == 0,
+              f"the clipboard's picture is not the first window's map ({same.stderr.strip()} "
+              "pixels differ)", desk)
+    else:
+        unchecked.append("no xclip here, so the clipboard was not read from outside")
+
+    # Dropped beside the windows: a new one, one step further than the last one opened.
+    area = desk.find(name="MDIArea")
+    answer = desk.drag_files(source, [guardroom], area["x"] + area["w"] - 60,
+                             area["y"] + area["h"] - 60)
+    check(answer == "copy", f"the drop beside the windows answered {answer!r}", desk)
+    desk.find(name="Picture1", window=guardroom)
+    desk.expect_quiet("the drop beside the windows")
+    opened = frames(desk, guardroom)
+    check(len(opened) == 2 and opened[1] == (second[0] + step, second[1] + step),
+          f"the dropped file opened at {opened}, after {second}", desk)
+    desk.shot("dropped-beside")
     return unchecked
 
 
