@@ -9,6 +9,7 @@
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/window_openers.h"
+#include "design/canvas_view_zoom.h"
 #include "design/design_commands.h"
 #include "design/design_windows.h"
 #include "design/dungeon_commands.h"
@@ -47,6 +48,7 @@ void RegisterFeatures()
     RegisterWindowList();
     RegisterAdventureWindows();
     RegisterLinks();
+    RegisterCanvasZoom();
     RegisterTabletopExport();
 }
 

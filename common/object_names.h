@@ -41,6 +41,8 @@ inline const QString kSetupMenu = QStringLiteral("SETUPMENU");
 inline const QString kClearCommand = QStringLiteral("Clearmenu");
 /** The separator above File > Exit. */
 inline const QString kFileExitSeparator = QStringLiteral("FILEEXITSEP");
+/** Window > Colors. */
+inline const QString kColorsWindowCommand = QStringLiteral("COLORSWINDOWS");
 /** Image > Snap To Grid. */
 inline const QString kSnapToGridCommand = QStringLiteral("STGRID");
 

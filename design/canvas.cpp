@@ -214,7 +214,11 @@ void Canvas::box(QPointF a, QPointF b, const QColor& color)
     painter.setPen(p);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r);
-    changedAround(r);
+    // Its four sides, not all within.
+    changedAround(QRectF(r.topLeft(), r.topRight()));
+    changedAround(QRectF(r.bottomLeft(), r.bottomRight()));
+    changedAround(QRectF(r.topLeft(), r.bottomLeft()));
+    changedAround(QRectF(r.topRight(), r.bottomRight()));
 }
 
 void Canvas::circle(QPointF centre, double radius, const QColor& color)

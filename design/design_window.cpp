@@ -11,14 +11,12 @@
 #include "design/canvas_view.h"
 #include "design/design_commands.h"
 #include "design/design_windows.h"
-#include "design/ruler.h"
+#include "design/ruler_strip.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -66,17 +64,11 @@ int rulerOrigin(int canvasTwips, int rulerTwips)
     return toPixels(canvasTwips - rulerTwips);
 }
 
-QLabel* makeRuler(QWidget* parent, const QString& name, Qt::Orientation orientation, QRect twips,
-                  int origin)
+RulerStrip* makeRuler(QWidget* parent, const QString& name, Qt::Orientation orientation,
+                      QRect twips, int origin)
 {
-    auto* ruler = new QLabel(parent);
+    auto* ruler = new RulerStrip(orientation, toPixels(twips).size(), origin, parent);
     ruler->setObjectName(name);
-    const QSize px = toPixels(twips).size();
-    const bool horizontal = orientation == Qt::Horizontal;
-    ruler->setPixmap(
-        QPixmap::fromImage(DrawRuler(orientation, horizontal ? px.width() : px.height(),
-                                     horizontal ? px.height() : px.width(), origin)));
-    ruler->resize(px);
     return ruler;
 }
 
@@ -123,6 +115,7 @@ void DesignWindow::createControls()
     connect(m_hScroll, &QScrollBar::valueChanged, this, &DesignWindow::horizontalScrolled);
     connect(m_vScroll, &QScrollBar::valueChanged, this, &DesignWindow::verticalScrolled);
     connect(&m_canvas, &Canvas::resized, this, &DesignWindow::fitScrollRanges);
+    connect(m_view, &CanvasView::zoomChanged, this, &DesignWindow::fitScrollRanges);
 
     m_corner = new QWidget(this);
     m_corner->setObjectName(QStringLiteral("Picture2"));
@@ -254,7 +247,8 @@ void DesignWindow::createMenus()
     item(kWindowMenu, "TOLLS", QStringLiteral("&Tools"), &DesignWindow::showToolsPalette);
     item(kWindowMenu, "FILLLINESTYLES", QStringLiteral("&Fill/Line"),
          &DesignWindow::showFillLineWindow);
-    item(kWindowMenu, "COLORSWINDOWS", QStringLiteral("&Colors"), &DesignWindow::showColorsWindow);
+    item(kWindowMenu, kColorsWindowCommand, QStringLiteral("&Colors"),
+         &DesignWindow::showColorsWindow);
 
     makeMenu(kSetupMenu, QStringLiteral("&Setup"));
     item(kSetupMenu, "GENERALSETUP", QStringLiteral("General"), &DesignWindow::generalSetup);
@@ -362,9 +356,10 @@ bool DesignWindow::magnifierShown() const
 
 void DesignWindow::fitScrollRanges()
 {
-    // Scrolled to its end, a bar brings the canvas's far edge to the window's near edge.
-    m_hScroll->setMaximum(std::max(kHScrollMax, kCanvasLeft + m_canvas.width() * kTwipsPerPixel));
-    m_vScroll->setMaximum(std::max(kVScrollMax, kCanvasTop + m_canvas.height() * kTwipsPerPixel));
+    // Scrolled to its end, a bar brings the canvas's far edge (at its zoom) to the window's near
+    // edge.
+    m_hScroll->setMaximum(std::max(kHScrollMax, kCanvasLeft + m_view->width() * kTwipsPerPixel));
+    m_vScroll->setMaximum(std::max(kVScrollMax, kCanvasTop + m_view->height() * kTwipsPerPixel));
 }
 
 void DesignWindow::horizontalScrolled(int value)

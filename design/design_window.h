@@ -9,13 +9,13 @@
 #include <QWidget>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QScrollBar;
 
 namespace orvane {
 
 class CanvasView;
+class RulerStrip;
 struct DesignCommand;
 struct DocumentRecord;
 
@@ -131,8 +131,8 @@ private:
     const int m_slot;
     Canvas m_canvas;
     CanvasView* m_view = nullptr;
-    QLabel* m_hRuler = nullptr;
-    QLabel* m_vRuler = nullptr;
+    RulerStrip* m_hRuler = nullptr;
+    RulerStrip* m_vRuler = nullptr;
     QScrollBar* m_hScroll = nullptr;
     QScrollBar* m_vScroll = nullptr;
     QWidget* m_corner = nullptr;

@@ -2,6 +2,7 @@
 
 #include "design/canvas.h"
 #include "links/link_events.h"
+#include "tools/overlay_area.h"
 #include "tools/palette_pictures.h"
 
 #include <QPainter>
@@ -56,11 +57,14 @@ void EventAreaTool::paintPreview(QPainter& painter, QPoint from, QPointF to) con
     painter.drawRect(QRectF(QPointF(from), to).normalized());
 }
 
+QRegion EventAreaTool::previewArea(QPoint from, QPointF to) const
+{
+    return OutlineArea(QRectF(QPointF(from), to), 1);
+}
+
 void EventAreaTool::finish(QPoint from, QPointF to)
 {
     const QPoint end = NearestPixel(to);
-    // The band leaves no trace.
-    context().repaint(QRect(from, end).normalized().adjusted(-1, -1, 1, 1));
     if (LinkEvents* events = LinkEvents::onCanvas(context().canvasWidget()))
         events->finishArea(from, end);
 }

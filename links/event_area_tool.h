@@ -24,7 +24,10 @@ public:
 protected:
     bool begin(QPoint at) override;
     bool marksModified() const override { return false; }
+    /** The band is drawn in black. */
+    bool previewInverts() const override { return false; }
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;
+    QRegion previewArea(QPoint from, QPointF to) const override;
     void finish(QPoint from, QPointF to) override;
 };
 

@@ -5,6 +5,7 @@
 #include "design/design_commands.h"
 #include "design/design_window.h"
 #include "links/link_menu.h"
+#include "tools/overlay_area.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,10 +97,10 @@ void LinkEvents::finishArea(QPoint p, QPoint q)
     if (m_table.finishCreation(p, q)) {
         m_borderOn = true;
         m_timer.start();
+        repaintMarker(m_table.CurrentEvent);
     } else {
         DeselectEvent();
     }
-    repaint();
     ClearKindMenu();
 }
 
@@ -108,11 +109,12 @@ void LinkEvents::selectEvent(int slot)
     if (!m_table.marker(slot))
         return;
     m_borderOn = true;
+    repaintMarker(m_table.CurrentEvent);
     m_table.CurrentEvent = qint16(slot);
     const EventRecord* r = m_table.record(slot);
     ShowKindInMenu(r ? r->Kind : qint16(NoAction));
     m_timer.start();
-    repaint();
+    repaintMarker(slot);
 }
 
 void LinkEvents::DeselectEvent()
@@ -122,14 +124,14 @@ void LinkEvents::DeselectEvent()
     setLinkMenuEnabled(false);
     m_timer.stop();
     m_borderOn = true;
-    repaint();
+    repaintMarker(m_table.CurrentEvent);
 }
 
 void LinkEvents::pauseBlinking()
 {
     m_timer.stop();
     m_borderOn = true;
-    repaint();
+    repaintMarker(m_table.CurrentEvent);
 }
 
 void LinkEvents::resumeBlinking()
@@ -154,8 +156,9 @@ void LinkEvents::ClearKindMenu()
 
 void LinkEvents::deleteLink()
 {
+    const QRegion area = markerArea(m_table.CurrentEvent);
     if (m_table.deleteCurrent())
-        repaint();
+        repaint(area);
 }
 
 void LinkEvents::blink()
@@ -167,7 +170,7 @@ void LinkEvents::blink()
     }
     setLinkMenuEnabled(true);
     m_borderOn = !m_borderOn;
-    repaint();
+    repaintMarker(m_table.CurrentEvent);
 }
 
 bool LinkEvents::borderShown(int slot) const
@@ -182,13 +185,36 @@ void LinkEvents::eventsReplaced()
     m_dragSlot = -1;
     m_borderOn = true;
     ClearKindMenu();
-    repaint();
-}
-
-void LinkEvents::repaint()
-{
     if (m_view)
         m_view->update();
+}
+
+QRegion LinkEvents::markerArea(int slot) const
+{
+    const std::optional<QRect> area = m_table.marker(slot);
+    return area ? OutlineArea(*area, 1) : QRegion();
+}
+
+QRegion LinkEvents::dragArea() const
+{
+    const std::optional<QRect> area = m_dragSlot >= 0 ? m_table.marker(m_dragSlot) : std::nullopt;
+    return area ? OutlineArea(QRect(m_dragAt - m_grabOffset, area->size()), 1) : QRegion();
+}
+
+void LinkEvents::repaint(const QRegion& area)
+{
+    if (m_view)
+        m_view->showChanged(area);
+}
+
+void LinkEvents::repaintMarker(int slot)
+{
+    repaint(markerArea(slot));
+}
+
+QPoint LinkEvents::canvasPixel(const QMouseEvent* event) const
+{
+    return m_view->toCanvas(event->position()).toPoint();
 }
 
 void LinkEvents::paintMarkers(QPainter& painter) const
@@ -221,12 +247,13 @@ bool LinkEvents::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         if (m_dragSlot < 0)
             return false;
-        m_dragAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QRegion before = dragArea();
+        m_dragAt = canvasPixel(static_cast<QMouseEvent*>(event));
         // Passing over a marker selects it.
         const int under = m_table.markerAt(m_dragAt);
         if (under >= 0 && under != m_table.CurrentEvent)
             selectEvent(under);
-        repaint();
+        repaint(before | dragArea());
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -234,7 +261,7 @@ bool LinkEvents::eventFilter(QObject* watched, QEvent* event)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)
-            drop(mouse->position().toPoint());
+            drop(mouse);
         return true;
     }
     default:
@@ -244,7 +271,7 @@ bool LinkEvents::eventFilter(QObject* watched, QEvent* event)
 
 bool LinkEvents::markerPress(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = canvasPixel(event);
     if (m_dragSlot >= 0)
         return true; // another button during a drag
     const int slot = m_table.markerAt(at);
@@ -263,15 +290,19 @@ bool LinkEvents::markerPress(QMouseEvent* event)
     return true;
 }
 
-void LinkEvents::drop(QPoint at)
+void LinkEvents::drop(const QMouseEvent* event)
 {
     const int slot = m_dragSlot;
+    QRegion changed = dragArea() | markerArea(slot);
     m_dragSlot = -1;
     // Dropped where the canvas shows (on it or on a marker): the marker moves there, keeping the
     // place where it was grabbed under the pointer. Elsewhere nothing moves.
-    if (m_view && m_window.childAt(m_view->mapTo(&m_window, at)) == m_view)
-        m_table.moveMarker(slot, at - m_grabOffset);
-    repaint();
+    const QPoint widgetAt = event->position().toPoint();
+    if (m_view && m_window.childAt(m_view->mapTo(&m_window, widgetAt)) == m_view) {
+        m_table.moveMarker(slot, canvasPixel(event) - m_grabOffset);
+        changed |= markerArea(slot);
+    }
+    repaint(changed);
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 
 class QAction;
@@ -89,10 +90,17 @@ protected:
 
 private:
     bool markerPress(QMouseEvent* event);
-    void drop(QPoint at);
+    void drop(const QMouseEvent* event);
     void setLinkMenuEnabled(bool enabled);
     void paintMarkers(QPainter& painter) const;
-    void repaint();
+    /** Where marker slot's border lies, or nothing when it has no marker (canvas pixels). */
+    QRegion markerArea(int slot) const;
+    /** Where the outline of the dragged marker lies. */
+    QRegion dragArea() const;
+    void repaint(const QRegion& area);
+    void repaintMarker(int slot);
+    /** The canvas pixel under the pointer of an event on the canvas. */
+    QPoint canvasPixel(const QMouseEvent* event) const;
 
     DesignWindow& m_window;
     QPointer<CanvasView> m_view;

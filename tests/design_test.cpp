@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -602,8 +601,8 @@ TEST_F(DesignWindowTest, LoadsWithItsNameSlotFrameAndCanvas)
     EXPECT_EQ(window->canvasView()->size(), QSize(576, 576));
     EXPECT_EQ(window->canvasPosTwips(), QPoint(180, 150));
     EXPECT_EQ(window->canvasView()->pos(), QPoint(12, 10));
-    EXPECT_EQ(control<QLabel>("Picture5")->geometry(), QRect(-12, -2, 2148, 12));
-    EXPECT_EQ(control<QLabel>("Picture6")->geometry(), QRect(-2, -14, 14, 2138));
+    EXPECT_EQ(control<QWidget>("Picture5")->geometry(), QRect(-12, -2, 2148, 12));
+    EXPECT_EQ(control<QWidget>("Picture6")->geometry(), QRect(-2, -14, 14, 2138));
     ASSERT_NE(control<QWidget>("Picture9"), nullptr);
     EXPECT_TRUE(control<QWidget>("Picture9")->isHidden());
 }
@@ -647,8 +646,8 @@ TEST_F(DesignWindowTest, ScrollingMovesCanvasAndRulers)
         {22510, 25458, {-22330, -25308}, {-22690, -30}, {-30, -25668}},
         {0, 0, {180, 150}, {-180, -30}, {-30, -210}},
     };
-    auto* hRuler = control<QLabel>("Picture5");
-    auto* vRuler = control<QLabel>("Picture6");
+    auto* hRuler = control<QWidget>("Picture5");
+    auto* vRuler = control<QWidget>("Picture6");
     for (const Case& c : cases) {
         h->setValue(c.h);
         v->setValue(c.v);
@@ -833,6 +832,9 @@ TEST_F(DesignWindowTest, EveryMenuHoldsItsItemsInOrder)
         "    TOLLS \"&Tools\"",
         "    FILLLINESTYLES \"&Fill/Line\"",
         "    COLORSWINDOWS \"&Colors\"",
+        "    ZOOMIN \"Zoom &In\" Ctrl+=",
+        "    ZOOMOUT \"Zoom &Out\" Ctrl+-",
+        "    ZOOMNORMAL \"&Actual Size\" Ctrl+0",
         "    ----- WINDOWLISTSEP",
         "    WINDOWLIST1 \"&1 Dungeon Design\" [x]",
         "SETUPMENU \"&Setup\"",

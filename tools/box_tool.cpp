@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "design/canvas.h"
+#include "tools/overlay_area.h"
 
 #include <QPainter>
 
@@ -17,6 +18,11 @@ void BoxTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const
 {
     useCanvasPen(painter);
     painter.drawRect(QRectF(QPointF(from), to).normalized());
+}
+
+QRegion BoxTool::previewArea(QPoint from, QPointF to) const
+{
+    return OutlineArea(QRectF(QPointF(from), to), penWidth());
 }
 
 void BoxTool::finish(QPoint from, QPointF to)

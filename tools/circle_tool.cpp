@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "design/canvas.h"
+#include "tools/overlay_area.h"
 
 #include <QPainter>
 #include <cmath>
@@ -25,6 +26,11 @@ void CircleTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const
     useCanvasPen(painter);
     const double r = radius(from, to);
     painter.drawEllipse(QPointF(from), r, r);
+}
+
+QRegion CircleTool::previewArea(QPoint from, QPointF to) const
+{
+    return CircleArea(from, radius(from, to), penWidth());
 }
 
 void CircleTool::finish(QPoint from, QPointF to)

@@ -17,6 +17,7 @@ public:
 
 protected:
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;
+    QRegion previewArea(QPoint from, QPointF to) const override;
     void finish(QPoint from, QPointF to) override;
 };
 

@@ -3,6 +3,7 @@
 #include "common/drawing_state.h"
 #include "common/wait_cursor.h"
 #include "design/canvas.h"
+#include "tools/overlay_area.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -44,6 +45,11 @@ void CopyTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const
     painter.drawRect(spanned(from, NearestPixel(to)));
 }
 
+QRegion CopyTool::previewArea(QPoint from, QPointF to) const
+{
+    return OutlineArea(spanned(from, NearestPixel(to)), 1);
+}
+
 QImage CopyTool::grabArea(ToolContext& context, const QRect& area)
 {
     QImage picture(area.size(), QImage::Format_RGB32);
@@ -53,17 +59,20 @@ QImage CopyTool::grabArea(ToolContext& context, const QRect& area)
     const Canvas& canvas = context.canvas();
     QPainter painter(&picture);
     if (!canvas.rect().contains(area)) {
-        // Beyond the canvas the picture is what the screen shows there.
-        QWidget& view = context.canvasWidget();
-        const QPoint global = view.mapToGlobal(area.topLeft());
+        // Beyond the canvas the picture is what the screen shows there, brought to canvas
+        // pixels from the canvas's zoom.
+        CanvasView& view = context.canvasWidget();
+        const QRect shown = view.toWidget(area);
+        const QPoint global = view.mapToGlobal(shown.topLeft());
         QPixmap shot;
         if (QScreen* screen = view.screen())
-            shot = screen->grabWindow(0, global.x(), global.y(), area.width(), area.height());
+            shot = screen->grabWindow(0, global.x(), global.y(), shown.width(), shown.height());
         if (shot.isNull()) {
             QWidget* top = view.window();
-            shot = top->grab(QRect(top->mapFromGlobal(global), area.size()));
+            shot = top->grab(QRect(top->mapFromGlobal(global), shown.size()));
         }
-        painter.drawPixmap(0, 0, shot);
+        const QSizeF size = QSizeF(shot.size()) * (100.0 / view.zoom());
+        painter.drawPixmap(QRectF(QPointF(0, 0), size), shot, QRectF(shot.rect()));
     }
     // The canvas part is the canvas's own pixels, without what the overlay adds.
     const QRect inside = area & canvas.rect();
@@ -78,7 +87,6 @@ void CopyTool::finish(QPoint from, QPointF to)
     const QRect area = spanned(from, NearestPixel(to));
     DrawingState& state = context().state();
     state.StampPicture = area.isEmpty() ? QImage() : grabArea(context(), area);
-    context().repaint(area);
 }
 
 } // namespace orvane

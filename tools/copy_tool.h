@@ -28,6 +28,7 @@ protected:
     bool takes(Qt::MouseButton button) const override { return button != Qt::NoButton; }
     bool dragsWith(Qt::MouseButtons) const override { return true; }
     void paintPreview(QPainter& painter, QPoint from, QPointF to) const override;
+    QRegion previewArea(QPoint from, QPointF to) const override;
     void finish(QPoint from, QPointF to) override;
 };
 

@@ -18,7 +18,6 @@ void CutOutTool::finish(QPoint from, QPointF to)
     CopyTool::finish(from, to);
     const QRect area = spanned(from, NearestPixel(to));
     context().canvas().whiteRect(area);
-    context().repaint(area);
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "design/canvas.h"
+#include "tools/overlay_area.h"
 
 #include <QPainter>
 
@@ -18,6 +19,11 @@ void LineTool::paintPreview(QPainter& painter, QPoint from, QPointF to) const
 {
     useCanvasPen(painter);
     painter.drawLine(QPointF(from), to);
+}
+
+QRegion LineTool::previewArea(QPoint from, QPointF to) const
+{
+    return LineArea(from, to, penWidth());
 }
 
 void LineTool::finish(QPoint from, QPointF to)

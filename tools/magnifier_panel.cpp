@@ -61,8 +61,11 @@ MagnifierPanel::MagnifierPanel(ToolContext& context) : QObject(nullptr), m_conte
         m_panel->setObjectName(kMagnifierPanelName);
         m_panel->hide();
     }
+    // The panel lies over the canvas's top left corner, whole even where the canvas shows
+    // smaller than the panel (zoomed out): a child of the canvas's window, not of the canvas.
+    if (QWidget* window = canvas.parentWidget(); window && m_panel->parentWidget() == &canvas)
+        m_panel->setParent(window);
     m_panel->resize(TwipsToPixels(kPanelSize.width()), TwipsToPixels(kPanelSize.height()));
-    m_panel->move(0, 0);
     m_panel->setAutoFillBackground(true);
     // Presses on the panel are its own, never the canvas's below it.
     m_panel->installEventFilter(this);
@@ -117,8 +120,16 @@ void MagnifierPanel::open(QPoint source)
     m_view->resize(m_view->image.size());
     SetToolsPaletteEnabled(false);
     m_open = true;
+    // Nothing scrolls or zooms while it is open: it stays on the corner.
+    QWidget& view = m_context.canvasWidget();
+    m_panel->move(view.mapTo(m_panel->parentWidget(), QPoint(0, 0)));
     m_panel->show();
-    m_panel->raise();
+    // Above the canvas, below the rulers and the scroll bars, as on the canvas itself.
+    if (auto* ruler = m_panel->parentWidget()->findChild<QWidget*>(kHorizontalRulerName,
+                                                                  Qt::FindDirectChildrenOnly))
+        m_panel->stackUnder(ruler);
+    else
+        m_panel->raise();
     m_view->update();
 }
 
@@ -127,7 +138,7 @@ void MagnifierPanel::close()
     SetToolsPaletteEnabled(true);
     Canvas& canvas = m_context.canvas();
     canvas.setLineWidth(m_savedLineWidth);
-    m_context.repaint(canvas.rect());
+    // Hiding the panel repaints the canvas it covered.
     m_panel->hide();
     m_open = false;
     m_context.setScrollPosition(m_savedScroll);

@@ -14,7 +14,13 @@ void RubberBandTool::press(const ToolEvent& event)
     m_dragging = true;
     m_press = at;
     m_current = event.pos;
-    showPreview();
+    OverlayLayer layer = kRubberBandLayer;
+    layer.inverts = previewInverts();
+    context().setOverlay(layer, [this](QPainter& painter) {
+        if (m_dragging)
+            paintPreview(painter, m_press, m_current);
+    });
+    context().repaint(shownArea());
 }
 
 void RubberBandTool::move(const ToolEvent& event)
@@ -23,8 +29,9 @@ void RubberBandTool::move(const ToolEvent& event)
         return;
     if (marksModified())
         context().setModified();
+    const QRegion before = shownArea();
     m_current = event.pos;
-    showPreview();
+    context().repaint(before | shownArea());
 }
 
 void RubberBandTool::release(const ToolEvent& event)
@@ -33,26 +40,20 @@ void RubberBandTool::release(const ToolEvent& event)
         return;
     m_dragging = false;
     context().removeOverlay(kRubberBandLayer);
+    context().repaint(shownArea());
     finish(m_press, event.pos);
 }
 
 void RubberBandTool::deactivate()
 {
+    if (m_dragging)
+        context().repaint(shownArea());
     m_dragging = false;
     context().removeOverlay(kRubberBandLayer);
 }
 
-void RubberBandTool::showPreview()
-{
-    context().setOverlay(kRubberBandLayer, [this](QPainter& painter) {
-        if (m_dragging)
-            paintPreview(painter, m_press, m_current);
-    });
-}
-
 void RubberBandTool::useInvertingPen(QPainter& painter, int width, Qt::PenStyle style)
 {
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(Qt::white, std::max(1, width), style));
     painter.setBrush(Qt::NoBrush);
 }

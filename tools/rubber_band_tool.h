@@ -11,7 +11,8 @@ inline constexpr OverlayLayer kRubberBandLayer{"rubber band", 20};
 
 /**
  * Tools that drag a shape from the press point: the preview lives in the overlay and leaves no
- * trace; only finish() draws into the canvas, at the release.
+ * trace; only finish() draws into the canvas, at the release. Each move repaints only where the
+ * preview was and where it is now.
  */
 class RubberBandTool : public Tool
 {
@@ -33,6 +34,8 @@ protected:
     }
     /** Paints the preview between the press point and `to` (canvas pixels). */
     virtual void paintPreview(QPainter& painter, QPoint from, QPointF to) const = 0;
+    /** The canvas pixels that preview may touch: all that is repainted when it moves. */
+    virtual QRegion previewArea(QPoint from, QPointF to) const = 0;
     /** The shape is done: from the press point to the release point. */
     virtual void finish(QPoint from, QPointF to) = 0;
     /** Whether dragging the band marks the dungeon changed. */
@@ -40,11 +43,14 @@ protected:
     /** Whether starting the band may go ahead (the event-area tool may refuse). */
     virtual bool begin(QPoint) { return true; }
 
-    /** A pen that inverts what it covers, as the exclusive-or rubber bands of the canvas do. */
+    /** Whether the preview shows the picture below it inverted (its layer inverts). */
+    virtual bool previewInverts() const { return true; }
+    /** The pen of an inverted preview: what it paints shows inverted, as the exclusive-or
+     * rubber bands of the canvas do. */
     static void useInvertingPen(QPainter& painter, int width, Qt::PenStyle style);
 
 private:
-    void showPreview();
+    QRegion shownArea() const { return previewArea(m_press, m_current); }
 
     bool m_dragging = false;
     QPoint m_press;

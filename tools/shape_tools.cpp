@@ -10,8 +10,12 @@ void ShapeTool::useCanvasPen(QPainter& painter) const
                                                Qt::DashDotLine, Qt::DashDotDotLine};
     const Canvas& canvas = context().canvas();
     const int style = canvas.lineStyle();
-    useInvertingPen(painter, canvas.lineWidth(),
-                    style >= 0 && style < 5 ? kStyles[style] : Qt::SolidLine);
+    useInvertingPen(painter, penWidth(), style >= 0 && style < 5 ? kStyles[style] : Qt::SolidLine);
+}
+
+int ShapeTool::penWidth() const
+{
+    return std::max(1, context().canvas().lineWidth());
 }
 
 } // namespace orvane

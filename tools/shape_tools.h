@@ -12,6 +12,8 @@ public:
 
 protected:
     void useCanvasPen(QPainter& painter) const;
+    /** The width of that pen. */
+    int penWidth() const;
 };
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -65,10 +66,13 @@ public:
     /** Where the tool cursor goes for the mouse at p: on the grid while snapping is on. */
     virtual QPoint snapped(QPointF p) const = 0;
 
+    /** Sets the tool's overlay layer; it paints in canvas pixels at every zoom. What a layer
+     * shows is repainted only where repaint() is asked for. */
     virtual void setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter) = 0;
     virtual void removeOverlay(const OverlayLayer& layer) = 0;
-    /** Shows area of the canvas (canvas pixels) at once: what the tool changed there. */
-    virtual void repaint(const QRect& area) = 0;
+    /** Has area of the canvas (canvas pixels) repainted: what the tool changed there, in the
+     * image or in its overlay. Nothing else is repainted. */
+    virtual void repaint(const QRegion& area) = 0;
 
     /** The tool cursor shape1, in canvas pixels. */
     virtual QRect toolCursorRect() const = 0;
@@ -86,9 +90,9 @@ public:
     virtual QPoint scrollPosition() const = 0;
     virtual void setScrollPosition(QPoint position) = 0;
 
-    /** The widget that shows the canvas, one canvas pixel to a screen pixel: for what a tool
-     * places on it or takes from the screen around it. */
-    virtual QWidget& canvasWidget() = 0;
+    /** The widget that shows the canvas at its zoom (CanvasView maps between its pixels and
+     * the canvas's): for what a tool places on it or takes from the screen around it. */
+    virtual CanvasView& canvasWidget() = 0;
 };
 
 /**

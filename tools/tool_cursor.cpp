@@ -41,36 +41,42 @@ ToolCursor::ToolCursor(DesignWindow& window) : QObject(&window), m_window(window
     });
 }
 
-void ToolCursor::repaint()
+void ToolCursor::repaint(const QRect& before)
 {
-    m_window.canvasView()->update();
+    m_window.canvasView()->showChanged(QRegion(before) | m_rect);
 }
 
 void ToolCursor::moveTo(QPoint topLeft)
 {
     if (topLeft == m_rect.topLeft())
         return;
+    const QRect before = m_rect;
     m_rect.moveTopLeft(topLeft);
     if (m_shown)
-        repaint();
+        repaint(before);
 }
 
 void ToolCursor::resize(QSize size)
 {
+    const QRect before = m_rect;
     m_rect.setSize(size.expandedTo({0, 0}));
-    repaint();
+    if (m_shown)
+        repaint(before);
 }
 
 void ToolCursor::setPicture(const QImage& picture)
 {
     m_picture = picture;
-    repaint();
+    if (m_shown)
+        repaint(m_rect);
 }
 
 void ToolCursor::setShown(bool shown)
 {
+    if (shown == m_shown)
+        return;
     m_shown = shown;
-    repaint();
+    repaint(m_rect);
 }
 
 void ToolCursor::setPointers(Qt::CursorShape shape)

@@ -48,7 +48,8 @@ public:
 
 private:
     explicit ToolCursor(DesignWindow& window);
-    void repaint();
+    /** Repaints where the cursor was and where it is. */
+    void repaint(const QRect& before);
 
     DesignWindow& m_window;
     QRect m_rect;

@@ -13,7 +13,6 @@
 
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -80,7 +79,7 @@ ToolHost::ToolHost(DesignWindow& window) : QObject(&window), m_window(window)
     connect(&v, &CanvasView::keyPressed, this, &ToolHost::onKeyPressed);
     connect(&window, &DesignWindow::activated, this, [this] { m_current->windowActivated(); });
     for (const QString& name : {kHorizontalRulerName, kVerticalRulerName}) {
-        if (auto* ruler = window.findChild<QLabel*>(name)) {
+        if (auto* ruler = window.findChild<QWidget*>(name)) {
             ruler->setMouseTracking(true);
             ruler->installEventFilter(this);
         }
@@ -203,8 +202,13 @@ void ToolHost::canvasKeyDown(int key)
     default:
         return;
     }
+    // Zoomed out, a step of one canvas pixel may not reach the next screen pixel: the step is
+    // one screen pixel then.
+    const CanvasView& v = view();
+    if (v.zoom() < 100)
+        to = m_lastMouse + (to - m_lastMouse) * (100 / v.zoom());
     // The move that follows drives the tools as usual.
-    QCursor::setPos(view().mapToGlobal(to));
+    QCursor::setPos(v.mapToGlobal(v.toWidget(to)));
 }
 
 void ToolHost::canvasKeyPress(const QString& text)
@@ -214,14 +218,14 @@ void ToolHost::canvasKeyPress(const QString& text)
 
 void ToolHost::rulerMouseMove(bool horizontal, QPoint pos)
 {
-    // Snapped as over the canvas.
-    pos = snapped(pos);
-    // Both rulers measure from the horizontal ruler's place; the cursor is kept in canvas pixels.
+    // Both rulers measure from the horizontal ruler's place; the cursor is kept in canvas pixels,
+    // so the ruler's pixels and the offsets from it are taken at the canvas's zoom, and the
+    // position is snapped as over the canvas.
     const QPoint ruler(TwipsToPixels(m_window.horizontalRulerPosTwips().x()),
                        TwipsToPixels(m_window.horizontalRulerPosTwips().y()));
-    const QPoint canvasAt = view().pos();
-    const QPoint topLeft(pos.x() + ruler.x() - (horizontal ? 10 : 20), pos.y() + ruler.y() - 20);
-    moveToolCursor(topLeft - canvasAt);
+    const QPoint offset = ruler - QPoint(horizontal ? 10 : 20, 20) - view().pos();
+    const double scale = view().zoom() / 100.0;
+    moveToolCursor(snapped(QPointF(pos) / scale) + NearestPixel(QPointF(offset) / scale));
 }
 
 // ---- The tools' context ----------------------------------------------------------------------
@@ -266,9 +270,9 @@ void ToolHost::removeOverlay(const OverlayLayer& layer)
     view().removeOverlayLayer(layer);
 }
 
-void ToolHost::repaint(const QRect& area)
+void ToolHost::repaint(const QRegion& area)
 {
-    view().refresh(area);
+    view().showChanged(area);
 }
 
 ToolCursor& ToolHost::toolCursor() const
@@ -339,7 +343,7 @@ void ToolHost::setScrollPosition(QPoint position)
         v->setValue(position.y());
 }
 
-QWidget& ToolHost::canvasWidget()
+CanvasView& ToolHost::canvasWidget()
 {
     return view();
 }

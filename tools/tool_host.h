@@ -67,7 +67,7 @@ public:
     QPoint snapped(QPointF p) const override;
     void setOverlay(const OverlayLayer& layer, CanvasView::OverlayPainter painter) override;
     void removeOverlay(const OverlayLayer& layer) override;
-    void repaint(const QRect& area) override;
+    void repaint(const QRegion& area) override;
     QRect toolCursorRect() const override;
     void showToolCursor(QSize size, const QImage& picture = {}) override;
     void hideToolCursor() override;
@@ -76,7 +76,7 @@ public:
     void popUpImageMenu(QPoint p) override;
     QPoint scrollPosition() const override;
     void setScrollPosition(QPoint position) override;
-    QWidget& canvasWidget() override;
+    CanvasView& canvasWidget() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
