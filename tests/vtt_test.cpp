@@ -74,8 +74,9 @@ QRect stampTile(Canvas& canvas, const QString& name, int turns, bool mirrored, b
     state.StampSource = StampFromTile;
     state.TileImage = tile.image;
     state.TileMask = tile.mask;
-    if (mirrored)
+    if (mirrored) {
         EXPECT_TRUE(MirrorStamp(state));
+    }
     for (int i = 0; i < turns; ++i)
         EXPECT_TRUE(RotateStamp(state));
     const QSize size = state.TileMask.size();
