@@ -67,6 +67,47 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
     return fromBlockStart ? mask & ~1u : mask;
 }
 
+// Enters positions i .. i + 15, none a run position, one at a time: each gets the link its
+// bucket's newest gives and becomes the newest. Returns the last's bucket.
+inline unsigned enter16(const uint8_t* w, unsigned i, uint16_t* next, uint16_t* buckets,
+                        uint16_t pos)
+{
+#if ORVANE_CODEC_SSE2
+    // The buckets of all sixteen at once, so that no position waits for the one before.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi16(int16_t(kBucketMask));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 1));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 2));
+    auto bucket = [&](__m128i x0, __m128i x1, __m128i x2) {
+        return _mm_and_si128(
+            _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(x0, 8), _mm_slli_epi16(x1, 4)), x2), mask);
+    };
+    uint16_t h[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h),
+                     bucket(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                            _mm_unpacklo_epi8(b2, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h + 8),
+                     bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                            _mm_unpackhi_epi8(b2, zero)));
+    for (unsigned k = 0; k < 16; ++k) {
+        next[i + k] = buckets[h[k]];
+        buckets[h[k]] = uint16_t(pos + k);
+    }
+    return h[15];
+#else
+    // The bucket as a running value from one position to the next.
+    unsigned h = bucketOf(w + i);
+    for (unsigned k = 0;; ++k) {
+        next[i + k] = buckets[h];
+        buckets[h] = uint16_t(pos + k);
+        if (k == 15)
+            return h;
+        h = ((h << 4) ^ w[i + k + 3]) & kBucketMask;
+    }
+#endif
+}
+
 // runMask16 of w[i .. i + 64), bit k for position i + k; reads w[i - 1 .. i + 65].
 inline uint64_t runMask64(const uint8_t* w, unsigned i, bool fromBlockStart)
 {
@@ -114,6 +155,16 @@ inline void storeStretch16(uint16_t* dst, unsigned first)
         uint64_t others = ~runMask64(w, base, base == start); // the block's first is one
         if (count < 64)
             others &= (uint64_t(1) << count) - 1;
+        if (others == ~uint64_t(0)) {
+            // No run position (as in text): entered one at a time, with no run links to give.
+            *newest = uint16_t(base - 1 + toPos);
+            unsigned bucket = 0;
+            for (unsigned g = 0; g < 64; g += 16)
+                bucket = enter16(w, base + g, next, buckets, uint16_t(base + g + toPos));
+            newest = buckets + bucket;
+            last = base + 63;
+            continue;
+        }
         storeStretch16(next + base, base - last);
         for (unsigned g = 16; g < 64; g += 16) {
             // The highest of the others below g, if any.
