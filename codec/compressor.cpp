@@ -67,10 +67,10 @@ inline unsigned runMask16(const uint8_t* w, unsigned i, bool fromBlockStart)
     return fromBlockStart ? mask & ~1u : mask;
 }
 
-// Enters positions i .. i + n - 1 (n at most 16), none a run position, one at a time: each
-// gets the link its bucket's newest gives and becomes the newest. Returns the last's bucket.
-inline unsigned enterEach(const uint8_t* w, unsigned i, unsigned n, uint16_t* next,
-                          uint16_t* buckets, uint16_t pos)
+// Enters positions i .. i + 15, none a run position, one at a time: each gets the link its
+// bucket's newest gives and becomes the newest. Returns the last's bucket.
+inline unsigned enter16(const uint8_t* w, unsigned i, uint16_t* next, uint16_t* buckets,
+                        uint16_t pos)
 {
 #if ORVANE_CODEC_SSE2
     // The buckets of all sixteen at once, so that no position waits for the one before.
@@ -90,48 +90,54 @@ inline unsigned enterEach(const uint8_t* w, unsigned i, unsigned n, uint16_t* ne
     _mm_storeu_si128(reinterpret_cast<__m128i*>(h + 8),
                      bucket(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
                             _mm_unpackhi_epi8(b2, zero)));
-    for (unsigned k = 0; k < n; ++k) {
+    for (unsigned k = 0; k < 16; ++k) {
         next[i + k] = buckets[h[k]];
         buckets[h[k]] = uint16_t(pos + k);
     }
-    return h[n - 1];
+    return h[15];
 #else
     // The bucket as a running value from one position to the next.
     unsigned h = bucketOf(w + i);
     for (unsigned k = 0;; ++k) {
         next[i + k] = buckets[h];
         buckets[h] = uint16_t(pos + k);
-        if (k + 1 == n)
+        if (k == 15)
             return h;
         h = ((h << 4) ^ w[i + k + 3]) & kBucketMask;
     }
 #endif
 }
 
-// Stores first, first + 1, ... at dst[0 .. n) (n at most 64), and whatever up to dst[63]: the
-// same stores whatever n is, so that their number does not have to be guessed.
-inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
+// runMask16 of w[i .. i + 64), bit k for position i + k; reads w[i - 1 .. i + 65].
+inline uint64_t runMask64(const uint8_t* w, unsigned i, bool fromBlockStart)
+{
+    return uint64_t(runMask16(w, i, fromBlockStart)) | uint64_t(runMask16(w, i + 16, false)) << 16 |
+           uint64_t(runMask16(w, i + 32, false)) << 32 | uint64_t(runMask16(w, i + 48, false)) << 48;
+}
+
+// Stores the links of run positions first, first + 1, ... back to their stretch's start at
+// dst[0 .. 16).
+inline void storeStretch16(uint16_t* dst, unsigned first)
 {
 #if ORVANE_CODEC_SSE2
-    (void)n;
-    __m128i v =
-        _mm_add_epi16(_mm_set1_epi16(int16_t(first)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m128i eight = _mm_set1_epi16(8);
-    for (unsigned k = 0; k < 64; k += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), v);
-        v = _mm_add_epi16(v, eight);
-    }
+    const __m128i v = _mm_add_epi16(_mm_set1_epi16(int16_t(kRunLink | first)),
+                                    _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_add_epi16(v, _mm_set1_epi16(8)));
 #else
-    for (unsigned k = 0; k < n; ++k)
-        dst[k] = uint16_t(first + k);
+    for (unsigned k = 0; k < 16; ++k)
+        dst[k] = uint16_t(kRunLink | (first + k));
 #endif
 }
 
 // Enters the positions of the block, giving each its link (see CodecState::next), with the
-// links and buckets that entering them one at a time gives. The positions go by in stretches
-// of run positions and the positions between: a run position's link follows from the bytes,
-// so a stretch is stored at once and leaves the bucket as entering it one at a time would;
-// only the others are entered one at a time. Kept out of line: measured faster.
+// links and buckets that entering them one at a time gives. A run position's link follows
+// from how far back the last position that is no run position lies, and it is in the bucket
+// of the position before it: so a stretch of them only makes its newest the bucket's newest,
+// done once the stretch has ended. The others are entered one at a time. Every slot of 16
+// positions is first given the run links that the last position before it that is no run
+// position gives, and each such position gives the 16 after it theirs, so that nothing
+// depends on where stretches end. Kept out of line: measured faster.
 [[gnu::noinline]] void enterBlock(CodecState& st, unsigned start, unsigned n, uint16_t startPos)
 {
     if (n <= 2)
@@ -141,37 +147,44 @@ inline void storeStretch(uint16_t* dst, unsigned first, unsigned n)
     const uint8_t* const w = st.window;
     const unsigned end = start + n - 2;      // the last two reach into a block not read yet
     const unsigned toPos = startPos - start; // from a window position to its stream position
-    unsigned stretch = 0;                    // how far the position before is into a stretch
-    unsigned bucket = 0;                     // the bucket of the position before
+    unsigned last = start;                   // the last position before the slot that is no run
+    uint16_t before = 0;                     // where the block's first takes nothing over
+    uint16_t* newest = &before;              // the bucket of the position before
     for (unsigned base = start; base < end; base += 64) {
         const unsigned count = std::min(64u, end - base);
-        uint64_t runs = 0;
-        for (unsigned g = 0; g < count; g += 16)
-            runs |= uint64_t(runMask16(w, base + g, base + g == start)) << g;
+        uint64_t others = ~runMask64(w, base, base == start); // the block's first is one
         if (count < 64)
-            runs &= (uint64_t(1) << count) - 1;
-        for (unsigned k = 0; k < count;) {
-            const uint64_t rest = runs >> k;
-            if ((rest & 1) != 0) {
-                // All 64 are run positions only from k = 0 on: ~rest is 0 then.
-                const unsigned whole = ~rest == 0 ? 64 : unsigned(__builtin_ctzll(~rest));
-                const unsigned length = std::min(whole, count - k);
-                storeStretch(next + base + k, kRunLink | (stretch + 1), length);
-                stretch += length;
-                k += length;
-                buckets[bucket] = uint16_t(base + k - 1 + toPos); // the newest of the stretch
-                continue;
-            }
-            const unsigned stop =
-                rest == 0 ? count : std::min(k + unsigned(__builtin_ctzll(rest)), count);
-            for (; k < stop; k += 16) {
-                const unsigned some = std::min(16u, stop - k);
-                bucket = enterEach(w, base + k, some, next, buckets, uint16_t(base + k + toPos));
-            }
-            k = stop;
-            stretch = 0;
+            others &= (uint64_t(1) << count) - 1;
+        if (others == ~uint64_t(0)) {
+            // No run position (as in text): entered one at a time, with no run links to give.
+            *newest = uint16_t(base - 1 + toPos);
+            unsigned bucket = 0;
+            for (unsigned g = 0; g < 64; g += 16)
+                bucket = enter16(w, base + g, next, buckets, uint16_t(base + g + toPos));
+            newest = buckets + bucket;
+            last = base + 63;
+            continue;
+        }
+        storeStretch16(next + base, base - last);
+        for (unsigned g = 16; g < 64; g += 16) {
+            // The highest of the others below g, if any.
+            const uint64_t below = others << (64 - g);
+            const unsigned highest = base + g - 1 - unsigned(__builtin_clzll(below | 1));
+            last = below != 0 ? highest : last;
+            storeStretch16(next + base + g, base + g - last);
+        }
+        if (others != 0)
+            last = base + 63 - unsigned(__builtin_clzll(others));
+        for (; others != 0; others &= others - 1) {
+            const unsigned i = base + unsigned(__builtin_ctzll(others));
+            *newest = uint16_t(i - 1 + toPos); // the newest of the stretch before, if any
+            storeStretch16(next + i + 1, 1);
+            newest = buckets + bucketOf(w + i);
+            next[i] = *newest;
+            *newest = uint16_t(i + toPos);
         }
     }
+    *newest = uint16_t(end - 1 + toPos);
 }
 
 // Sets every bucket whose newest position has left the window to just out of it at pos.

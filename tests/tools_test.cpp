@@ -252,8 +252,42 @@ TEST(FloodFill, PaintsWhatAPixelByPixelFillPaints)
             const QPoint seed(int(rng() % unsigned(c.width)), int(rng() % unsigned(c.height)));
             QImage expected = image.copy();
             const QRect box = plainFloodFill(expected, seed, c.color, c.style);
-            EXPECT_EQ(FloodFill(image, seed, c.color, c.style), box);
-            ASSERT_EQ(image, expected);
+            for (const FillRowCode code : {FillRowCode::Best, FillRowCode::Plain}) {
+                QImage filled = image.copy();
+                EXPECT_EQ(FloodFill(filled, seed, c.color, c.style, nullptr, code), box);
+                ASSERT_EQ(filled, expected) << "row code " << int(code);
+            }
+        }
+    }
+}
+
+TEST(FloodFill, RunsStopAtTheirWallsWhereverTheyFallInTheVectors)
+{
+    // One row between two walls, seeded at either end or in the middle: a run reaches each wall
+    // at every place of the 16-pixel groups the rows are filled in, leftwards and rightwards,
+    // and at the row's ends.
+    for (const int width : {1, 15, 16, 17, 40, 71}) {
+        for (int wall1 = -1; wall1 < width; ++wall1) {
+            for (int wall2 = wall1 + 2; wall2 <= width; ++wall2) {
+                QImage image = whiteImage(width, 1);
+                if (wall1 >= 0)
+                    image.setPixel(wall1, 0, kBlack);
+                if (wall2 < width)
+                    image.setPixel(wall2, 0, kBlack);
+                for (const int x : {wall1 + 1, (wall1 + wall2) / 2, wall2 - 1}) {
+                    QImage expected = image.copy();
+                    const QRect box = plainFloodFill(expected, QPoint(x, 0), kRed, FillSolid);
+                    for (const FillRowCode code : {FillRowCode::Best, FillRowCode::Plain}) {
+                        SCOPED_TRACE(testing::Message() << "width " << width << " walls " << wall1
+                                                        << ", " << wall2 << " seed " << x
+                                                        << " row code " << int(code));
+                        QImage filled = image.copy();
+                        ASSERT_EQ(FloodFill(filled, QPoint(x, 0), kRed, FillSolid, nullptr, code),
+                                  box);
+                        ASSERT_EQ(filled, expected);
+                    }
+                }
+            }
         }
     }
 }

@@ -6,7 +6,12 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
+#endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVANE_FILL_AVX2 1
+#else
+#define ORVANE_FILL_AVX2 0
 #endif
 
 namespace orvane {
@@ -29,13 +34,14 @@ struct Span
 };
 
 /**
- * The span fill. inside(x, y) tells a pixel still to fill (x and y in range); fillRun(x, y, dy)
- * fills from x rightwards while pixels are inside and returns the end (exclusive), with row
- * y + dy the one likely to be filled next; fillOne(x, y) fills one pixel. Each pixel is tested
- * a few times at most; the stack holds spans, not pixels.
+ * The span fill. inside(x, y) tells a pixel still to fill (x and y in range); fillRight(x, y,
+ * dy) fills from x rightwards while pixels are inside and returns the end (exclusive), with row
+ * y + dy the one likely to be filled next; fillLeft(x, y) fills the inside pixels left of x,
+ * up to the first that is not, and returns the leftmost it filled (x when none). Each pixel is
+ * tested a few times at most; the stack holds spans, not pixels.
  */
-template <typename Inside, typename FillRun, typename FillOne>
-QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne fillOne,
+template <typename Inside, typename FillRight, typename FillLeft>
+QRect spanFill(int height, QPoint seed, Inside inside, FillRight fillRight, FillLeft fillLeft,
                FloodFillStats* stats)
 {
     if (!inside(seed.x(), seed.y()))
@@ -63,9 +69,7 @@ QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne 
         const int y = s.y;
         int x = x1;
         if (inside(x, y)) {
-            int start = x;
-            while (start > 0 && inside(start - 1, y))
-                fillOne(--start, y);
+            const int start = fillLeft(x, y);
             if (start < x) {
                 filled(start, x - 1, y);
                 stack.push_back({start, x - 1, y - s.dy, -s.dy});
@@ -73,7 +77,7 @@ QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne 
             x = start;
         }
         while (x1 <= x2) {
-            const int end = fillRun(x1, y, s.dy);
+            const int end = fillRight(x1, y, s.dy);
             if (end > x1)
                 filled(x1, end - 1, y);
             x1 = end;
@@ -91,14 +95,19 @@ QRect spanFill(int height, QPoint seed, Inside inside, FillRun fillRun, FillOne 
 }
 
 /**
- * Fills white pixels of row from x on with color, many at a time while all of them are white.
- * ahead: the row likely to be filled next, fetched meanwhile; or nullptr.
+ * How a solid fill paints a row: fills the white pixels from x rightwards with color, up to
+ * the first that is not white or the row's end, and returns where it stopped; ahead is the row
+ * likely to be filled next, fetched meanwhile, or nullptr.
  */
-int fillWhiteRun(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
+using FillRightFn = int (*)(QRgb* row, int x, int width, QRgb color, const QRgb* ahead);
+/** Fills the white pixels left of x with color, up to the first that is not white or the row's
+ * start, and returns the leftmost filled (x when none). */
+using FillLeftFn = int (*)(QRgb* row, int x, QRgb color);
+
+int fillRightPlain(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
 {
 #if defined(__SSE2__)
-    // Sixteen at a time (a cache line), while the same line of the next row is fetched: a wide
-    // canvas is filled about as fast as it can be read and written.
+    // Sixteen at a time (a cache line), while the same line of the next row is fetched.
     const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
     const __m128i fill = _mm_set1_epi32(int(color));
     while (x + 16 <= width) {
@@ -116,23 +125,115 @@ int fillWhiteRun(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
         _mm_storeu_si128(p + 3, fill);
         x += 16;
     }
+#else
+    (void)ahead;
 #endif
-    constexpr int kBlock = 8;
-    while (x + kBlock <= width) {
-        QRgb all = ~0u;
-        for (int i = 0; i < kBlock; ++i)
-            all &= row[x + i];
-        // White is every colour bit set: the block is white when the AND of its pixels is.
-        if ((all & kWhiteRgb) != kWhiteRgb)
+    while (x < width && isWhite(row[x]))
+        row[x++] = color;
+    return x;
+}
+
+int fillLeftPlain(QRgb* row, int x, QRgb color)
+{
+#if defined(__SSE2__)
+    const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
+    const __m128i fill = _mm_set1_epi32(int(color));
+    while (x >= 16) {
+        __m128i* const p = reinterpret_cast<__m128i*>(row + x - 16);
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) != 0xFFFF)
             break;
-        for (int i = 0; i < kBlock; ++i)
-            row[x + i] = color;
-        x += kBlock;
+        _mm_storeu_si128(p, fill);
+        _mm_storeu_si128(p + 1, fill);
+        _mm_storeu_si128(p + 2, fill);
+        _mm_storeu_si128(p + 3, fill);
+        x -= 16;
+    }
+#endif
+    while (x > 0 && isWhite(row[x - 1]))
+        row[--x] = color;
+    return x;
+}
+
+#if ORVANE_FILL_AVX2
+// The same with 32-byte vectors, and exact at the end of a run. Encoded with VEX like all AVX
+// code, so it also keeps the speed that SSE code loses on some processors when earlier code (a
+// QImage::fill, say) left the upper halves of the vector registers in use.
+
+// 8 pixels from p: bit k set when pixel k is white.
+[[gnu::target("avx2")]] inline unsigned whiteMask8(const QRgb* p)
+{
+    const __m256i white = _mm256_set1_epi32(int(kWhiteRgb));
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i is = _mm256_cmpeq_epi32(_mm256_and_si256(v, white), white);
+    return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(is)));
+}
+
+// 16 pixels from p: bit k set when pixel k is white.
+[[gnu::target("avx2")]] inline unsigned whiteMask16(const QRgb* p)
+{
+    return whiteMask8(p) | whiteMask8(p + 8) << 8;
+}
+
+// Lanes first .. first + 7 that lie in [from, to).
+[[gnu::target("avx2")]] inline __m256i lanesWithin(int first, int from, int to)
+{
+    const __m256i k = _mm256_add_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                       _mm256_set1_epi32(first));
+    return _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(from), k),
+                               _mm256_cmpgt_epi32(_mm256_set1_epi32(to), k));
+}
+
+// Stores color into the pixels p[k] for k in [from, to), 0 <= from <= to <= 16.
+[[gnu::target("avx2")]] inline void fillLanes16(QRgb* p, int from, int to, QRgb color)
+{
+    const __m256i fill = _mm256_set1_epi32(int(color));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanesWithin(0, from, to), fill);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p + 8), lanesWithin(8, from, to), fill);
+}
+
+[[gnu::target("avx2")]] int fillRightAvx2(QRgb* row, int x, int width, QRgb color,
+                                          const QRgb* ahead)
+{
+    const __m256i fill = _mm256_set1_epi32(int(color));
+    for (; x + 16 <= width; x += 16) {
+        if (ahead)
+            __builtin_prefetch(ahead + x);
+        const unsigned white = whiteMask16(row + x);
+        if (white != 0xFFFF) {
+            const int run = __builtin_ctz(~white); // white pixels before the first that is not
+            fillLanes16(row + x, 0, run, color);
+            return x + run;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), fill);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x + 8), fill);
     }
     while (x < width && isWhite(row[x]))
         row[x++] = color;
     return x;
 }
+
+[[gnu::target("avx2")]] int fillLeftAvx2(QRgb* row, int x, QRgb color)
+{
+    const __m256i fill = _mm256_set1_epi32(int(color));
+    for (; x >= 16; x -= 16) {
+        QRgb* const p = row + x - 16;
+        const unsigned white = whiteMask16(p);
+        if (white != 0xFFFF) {
+            const int run = __builtin_clz(~white << 16); // white pixels after the last that is not
+            fillLanes16(p, 16 - run, 16, color);
+            return x - run;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), fill);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), fill);
+    }
+    while (x > 0 && isWhite(row[x - 1]))
+        row[--x] = color;
+    return x;
+}
+#endif
 
 } // namespace
 
@@ -141,7 +242,8 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style)
     return FloodFill(image, seed, color, style, nullptr);
 }
 
-QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStats* stats)
+QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStats* stats,
+                FillRowCode rowCode)
 {
     if (image.isNull() || image.depth() != 32 || style == FillTransparent)
         return {};
@@ -158,14 +260,24 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStat
 
     if (style == FillSolid && !isWhite(color)) {
         // The painted pixels stop being white, which is all the bookkeeping needed.
+        FillRightFn fillRight = fillRightPlain;
+        FillLeftFn fillLeft = fillLeftPlain;
+#if ORVANE_FILL_AVX2
+        if (rowCode == FillRowCode::Best && __builtin_cpu_supports("avx2")) {
+            fillRight = fillRightAvx2;
+            fillLeft = fillLeftAvx2;
+        }
+#else
+        (void)rowCode;
+#endif
         return spanFill(
             height, seed, [&](int x, int y) { return isWhite(row(y)[x]); },
             [&](int x, int y, int dy) {
                 const int next = y + dy;
-                return fillWhiteRun(row(y), x, width, color,
-                                    next >= 0 && next < height ? row(next) : nullptr);
+                return fillRight(row(y), x, width, color,
+                                 next >= 0 && next < height ? row(next) : nullptr);
             },
-            [&](int x, int y) { row(y)[x] = color; }, stats);
+            [&](int x, int y) { return fillLeft(row(y), x, color); }, stats);
     }
 
     // A pattern or a white fill leaves pixels white: mark what is filled, one bit a pixel.
@@ -193,7 +305,12 @@ QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStat
                 fillOne(x++, y);
             return x;
         },
-        fillOne, stats);
+        [&](int x, int y) {
+            while (x > 0 && inside(x - 1, y))
+                fillOne(--x, y);
+            return x;
+        },
+        stats);
 }
 
 } // namespace orvane

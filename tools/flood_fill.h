@@ -22,7 +22,16 @@ struct FloodFillStats
     size_t markBytes = 0; ///< the bitmap of filled pixels (patterns and white fills only)
 };
 
-/** FloodFill, telling what it needed in stats. */
-QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStats* stats);
+/** Which code paints the rows of a solid fill. */
+enum class FillRowCode
+{
+    Best,  ///< the widest vectors the processor offers
+    Plain, ///< what every processor runs (SSE2 on x86-64)
+};
+
+/** FloodFill, telling what it needed in stats (may be nullptr), with rows painted by rowCode:
+ * both paint the same pixels. */
+QRect FloodFill(QImage& image, QPoint seed, QRgb color, int style, FloodFillStats* stats,
+                FillRowCode rowCode = FillRowCode::Best);
 
 } // namespace orvane
