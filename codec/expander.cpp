@@ -26,6 +26,17 @@ bool holdsWholeToken(uint64_t bits, unsigned count)
     return ((bits >> 1) & 15) == kEndCode || count >= kCopyBits;
 }
 
+// Writes the six literals of bits whose flags kSixLiteralFlags found clear.
+inline void putSixLiterals(uint8_t* dst, uint64_t bits)
+{
+    dst[0] = uint8_t(bits >> 1);
+    dst[1] = uint8_t(bits >> 10);
+    dst[2] = uint8_t(bits >> 19);
+    dst[3] = uint8_t(bits >> 28);
+    dst[4] = uint8_t(bits >> 37);
+    dst[5] = uint8_t(bits >> 46);
+}
+
 // Copies n bytes (3..17) between regions that do not overlap.
 inline void copyShort(uint8_t* dst, const uint8_t* src, unsigned n)
 {
@@ -146,12 +157,7 @@ InPlace expandInPlace(const uint8_t* w, BitReader& in, uint8_t* out, size_t room
             __builtin_prefetch(out + o + kPrefetchAhead, 1);
             if ((bits & 1) == 0) {
                 if ((bits & kSixLiteralFlags) == 0) {
-                    out[o] = uint8_t(bits >> 1);
-                    out[o + 1] = uint8_t(bits >> 10);
-                    out[o + 2] = uint8_t(bits >> 19);
-                    out[o + 3] = uint8_t(bits >> 28);
-                    out[o + 4] = uint8_t(bits >> 37);
-                    out[o + 5] = uint8_t(bits >> 46);
+                    putSixLiterals(out + o, bits);
                     o += 6;
                     c.skip(6 * kLiteralBits);
                     continue;
@@ -235,12 +241,7 @@ CodecResult expandInWindow(uint8_t* const w, BitReader& in, ByteSink& sink, unsi
             // bits are there and the window has room.
             if ((bits & kSixLiteralFlags) == 0 && in.count() >= 6 * kLiteralBits &&
                 i + 6 <= kWindowSize) {
-                w[i] = uint8_t(bits >> 1);
-                w[i + 1] = uint8_t(bits >> 10);
-                w[i + 2] = uint8_t(bits >> 19);
-                w[i + 3] = uint8_t(bits >> 28);
-                w[i + 4] = uint8_t(bits >> 37);
-                w[i + 5] = uint8_t(bits >> 46);
+                putSixLiterals(w + i, bits);
                 i += 6;
                 in.skip(6 * kLiteralBits);
                 if (i == kWindowSize) {

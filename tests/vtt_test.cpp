@@ -61,24 +61,14 @@ QRect stampTile(Canvas& canvas, const QString& name, int turns, bool mirrored, b
                 QPoint centre)
 {
     const ItemCatalogue catalogue(kData + "/item.dat");
-    int item = 0;
-    for (int n = 1; n <= catalogue.count() && item == 0; ++n)
-        if (catalogue.read(n)->name.trimmed() == name)
-            item = n;
+    const int item = catalogue.itemNamed(name);
     EXPECT_GT(item, 0) << name.toStdString();
     TileProvider provider(kData);
     setGraphicsProvider(&provider);
     const TilePictures tile = DrawTile(*catalogue.read(item), item, mono);
     setGraphicsProvider(nullptr);
     DrawingState state;
-    state.StampSource = StampFromTile;
-    state.TileImage = tile.image;
-    state.TileMask = tile.mask;
-    if (mirrored) {
-        EXPECT_TRUE(MirrorStamp(state));
-    }
-    for (int i = 0; i < turns; ++i)
-        EXPECT_TRUE(RotateStamp(state));
+    EXPECT_TRUE(SetTileStamp(state, tile, turns, mirrored));
     const QSize size = state.TileMask.size();
     const QPoint topLeft = centre - QPoint(size.width() / 2, size.height() / 2);
     canvas.stampMasked(topLeft, state.TileMask, state.TileImage, size);

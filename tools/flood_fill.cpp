@@ -104,26 +104,35 @@ using FillRightFn = int (*)(QRgb* row, int x, int width, QRgb color, const QRgb*
  * start, and returns the leftmost filled (x when none). */
 using FillLeftFn = int (*)(QRgb* row, int x, QRgb color);
 
+#if defined(__SSE2__)
+/** Whether the 16 pixels from p are all white. */
+inline bool allWhite16(const QRgb* p)
+{
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
+    const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                      _mm_and_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) == 0xFFFF;
+}
+
+/** Paints the 16 pixels from p with color. */
+inline void fill16(QRgb* p, QRgb color)
+{
+    auto* v = reinterpret_cast<__m128i*>(p);
+    const __m128i fill = _mm_set1_epi32(int(color));
+    for (int k = 0; k < 4; ++k)
+        _mm_storeu_si128(v + k, fill);
+}
+#endif
+
 int fillRightPlain(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
 {
 #if defined(__SSE2__)
     // Sixteen at a time (a cache line), while the same line of the next row is fetched.
-    const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
-    const __m128i fill = _mm_set1_epi32(int(color));
-    while (x + 16 <= width) {
+    for (; x + 16 <= width && allWhite16(row + x); x += 16) {
         if (ahead)
             __builtin_prefetch(ahead + x);
-        __m128i* const p = reinterpret_cast<__m128i*>(row + x);
-        const __m128i all =
-            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) != 0xFFFF)
-            break;
-        _mm_storeu_si128(p, fill);
-        _mm_storeu_si128(p + 1, fill);
-        _mm_storeu_si128(p + 2, fill);
-        _mm_storeu_si128(p + 3, fill);
-        x += 16;
+        fill16(row + x, color);
     }
 #else
     (void)ahead;
@@ -136,21 +145,8 @@ int fillRightPlain(QRgb* row, int x, int width, QRgb color, const QRgb* ahead)
 int fillLeftPlain(QRgb* row, int x, QRgb color)
 {
 #if defined(__SSE2__)
-    const __m128i white = _mm_set1_epi32(int(kWhiteRgb));
-    const __m128i fill = _mm_set1_epi32(int(color));
-    while (x >= 16) {
-        __m128i* const p = reinterpret_cast<__m128i*>(row + x - 16);
-        const __m128i all =
-            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                          _mm_and_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, white), white)) != 0xFFFF)
-            break;
-        _mm_storeu_si128(p, fill);
-        _mm_storeu_si128(p + 1, fill);
-        _mm_storeu_si128(p + 2, fill);
-        _mm_storeu_si128(p + 3, fill);
-        x -= 16;
-    }
+    for (; x >= 16 && allWhite16(row + x - 16); x -= 16)
+        fill16(row + x - 16, color);
 #endif
     while (x > 0 && isWhite(row[x - 1]))
         row[--x] = color;

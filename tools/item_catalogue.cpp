@@ -101,6 +101,15 @@ QStringList ItemCatalogue::names() const
     return list;
 }
 
+int ItemCatalogue::itemNamed(const QString& name) const
+{
+    const QStringList all = names();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i].trimmed() == name)
+            return int(i) + 1;
+    return 0;
+}
+
 bool ItemCatalogue::write(const QString& path, const QList<ItemRecord>& records, QString* error)
 {
     SaveFile file(path);

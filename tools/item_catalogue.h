@@ -55,6 +55,8 @@ public:
     std::optional<ItemRecord> read(int n) const;
     /** The names of every record, in order. */
     QStringList names() const;
+    /** The number (from 1) of the first record named name, trailing blanks aside; 0 if none. */
+    int itemNamed(const QString& name) const;
 
     /** Writes records as the whole catalogue, only when the whole write succeeds. */
     static bool write(const QString& path, const QList<ItemRecord>& records,

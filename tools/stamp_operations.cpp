@@ -2,6 +2,7 @@
 
 #include "common/drawing_state.h"
 #include "design/raster_ops.h"
+#include "tools/tile_provider.h"
 
 #include <QTransform>
 #include <functional>
@@ -64,6 +65,17 @@ bool RotateStamp(DrawingState& state)
 bool MirrorStamp(DrawingState& state)
 {
     return turnStamp(state, mirror);
+}
+
+bool SetTileStamp(DrawingState& state, const TilePictures& tile, int turns, bool mirrored)
+{
+    state.StampSource = StampFromTile;
+    state.TileImage = tile.image;
+    state.TileMask = tile.mask;
+    bool ok = !tile.image.isNull() && (!mirrored || MirrorStamp(state));
+    for (int i = 0; i < turns && ok; ++i)
+        ok = RotateStamp(state);
+    return ok;
 }
 
 bool CountStamp(int& counter, int yetty)

@@ -5,6 +5,7 @@
 namespace orvane {
 
 struct DrawingState;
+struct TilePictures;
 
 /** The stamp picture of a tile: its image over a white background through its mask. */
 QImage TileStampPicture(const QImage& mask, const QImage& image);
@@ -18,6 +19,11 @@ QImage TileStampPicture(const QImage& mask, const QImage& image);
 bool RotateStamp(DrawingState& state);
 /** Mirrors the stamp left to right, as RotateStamp turns it. */
 bool MirrorStamp(DrawingState& state);
+/**
+ * Makes tile the stamp, mirrored when mirrored is set and then turned turns quarter turns, as
+ * Mirror Image and Rotate turn it. False when the tile has no picture or a turn cannot be made.
+ */
+bool SetTileStamp(DrawingState& state, const TilePictures& tile, int turns, bool mirrored);
 
 /**
  * Counts one stamp towards the automatic commit of interval yetty (-1 never, 0 every stamp,

@@ -57,22 +57,14 @@ public:
     /** The tile named name, turned a quarter turn clockwise turns times, centred on centre. */
     bool stamp(const QString& name, QPoint centre, int turns = 0, bool mirrored = false)
     {
-        int item = 0;
-        for (int n = 1; n <= m_catalogue.count() && item == 0; ++n)
-            if (m_catalogue.read(n)->name.trimmed() == name)
-                item = n;
+        const int item = m_catalogue.itemNamed(name);
         if (item == 0)
             return fail(name + QStringLiteral(": no such tile in the catalogue"));
         setGraphicsProvider(&m_tiles);
         const TilePictures tile = DrawTile(*m_catalogue.read(item), item, false);
         setGraphicsProvider(nullptr);
         DrawingState state;
-        state.StampSource = StampFromTile;
-        state.TileImage = tile.image;
-        state.TileMask = tile.mask;
-        bool ok = !tile.image.isNull() && (!mirrored || MirrorStamp(state));
-        for (int i = 0; i < turns && ok; ++i)
-            ok = RotateStamp(state);
+        const bool ok = SetTileStamp(state, tile, turns, mirrored);
         if (!ok)
             return fail(name + QStringLiteral(": the tile cannot be drawn"));
         const QSize size = state.TileMask.size();
